@@ -1,0 +1,26 @@
+// Bit-for-bit comparison of doubles: equal bit patterns, so +0 and -0
+// differ, except that any NaN matches any NaN (NaN sign and payload are not
+// part of the results' contract).
+#ifndef QUORVANE_TESTS_BIT_COMPARE_H
+#define QUORVANE_TESTS_BIT_COMPARE_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+inline bool sameBits(double p, double q) {
+  if (std::isnan(p) || std::isnan(q)) return std::isnan(p) && std::isnan(q);
+  std::uint64_t u, v;
+  std::memcpy(&u, &p, sizeof u);
+  std::memcpy(&v, &q, sizeof v);
+  return u == v;
+}
+
+// Index of the first element that differs, or -1 when all match.
+inline long firstDifference(const double *p, const double *q, long count) {
+  for (long i = 0; i < count; ++i)
+    if (!sameBits(p[i], q[i])) return i;
+  return -1;
+}
+
+#endif

@@ -1,0 +1,26 @@
+// The reference every test compares against: the network written as plainly
+// as possible, one scalar operation at a time, in the documented orders.
+// Slow on purpose; nothing here may be optimised.
+#ifndef QUORVANE_TESTS_REFERENCE_NETWORK_H
+#define QUORVANE_TESTS_REFERENCE_NETWORK_H
+
+#include <cstdint>
+#include <vector>
+
+struct ReferenceNetwork {
+  std::int32_t N = 0, L = 0, Nb = 0, Na = 1;
+  std::vector<double> x;         // N x L, column-major
+  std::vector<std::int32_t> d;   // L delays
+  std::vector<double> b;         // L x Nb
+  std::vector<double> a;         // L x Na
+  std::vector<double> A;         // L x L
+};
+
+struct ReferenceOutput {
+  std::vector<double> Y;     // N x L
+  std::vector<double> ysum;  // N
+};
+
+ReferenceOutput referenceRun(const ReferenceNetwork &net);
+
+#endif
