@@ -18,5 +18,18 @@ test: deps
 	$(MAKE) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The demo needs only Octave: it builds the Octave module and runs examples/.
+demo:
+	./build-support/install-deps.sh --demo
+	./build-support/run-demo.sh $(BUILD)
+
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quorvane_bench
+	$(BUILD)/bench/quorvane_bench
+
+# One archive of every platform's module, the help file and an install note.
+dist: all
+	cmake --build $(BUILD) --target dist
+
 clean:
 	rm -rf $(BUILD)
