@@ -1,0 +1,61 @@
+# The Octave module: the same sample loop and gateway, compiled by Octave's
+# mkoctfile into quorvane.mex, with the help file beside it. Adding
+# ${QUORVANE_OCTAVE_DIR} to Octave's path is all a user needs.
+#
+# mkoctfile compiles and links by itself, so the module is a custom target
+# rather than a CMake library. Skipped when cross-compiling or when Octave's
+# development files are not installed.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+find_program(QUORVANE_MKOCTFILE mkoctfile)
+if(NOT QUORVANE_MKOCTFILE)
+  message(STATUS "mkoctfile not found: the Octave module is not built")
+  return()
+endif()
+
+set(QUORVANE_OCTAVE_DIR ${CMAKE_BINARY_DIR}/octave)
+set(QUORVANE_OCTAVE_MODULE ${QUORVANE_OCTAVE_DIR}/quorvane.mex)
+
+# The loop's sources come from its target, so files added to core/ are
+# picked up here too.
+get_target_property(quorvane_octave_core_dir quorvane_core SOURCE_DIR)
+get_target_property(quorvane_octave_core_list quorvane_core SOURCES)
+set(quorvane_octave_sources)
+foreach(source IN LISTS quorvane_octave_core_list)
+  if(source MATCHES "\\.(c|cc|cpp|cxx)$")
+    get_filename_component(source ${source} ABSOLUTE
+                           BASE_DIR ${quorvane_octave_core_dir})
+    list(APPEND quorvane_octave_sources ${source})
+  endif()
+endforeach()
+list(APPEND quorvane_octave_sources
+  ${CMAKE_SOURCE_DIR}/mex/gateway.cpp
+  ${CMAKE_SOURCE_DIR}/mex/octave/create_double_matrix_700.cpp)
+file(GLOB quorvane_octave_headers CONFIGURE_DEPENDS
+  ${quorvane_octave_core_dir}/*.h ${CMAKE_SOURCE_DIR}/mex/*.h)
+
+# mkoctfile's own CXXFLAGS (Debian's packaging flags) are replaced: the
+# numeric flags keep results bit-identical to the MATLAB modules, the rest
+# match the shipped modules' code generation.
+list(JOIN QUORVANE_NUMERIC_FLAGS " " quorvane_octave_numeric)
+set(quorvane_octave_cxxflags
+  "-std=c++17 -O2 ${quorvane_octave_numeric} -fno-exceptions -fno-rtti -fvisibility=hidden")
+
+add_custom_command(
+  OUTPUT ${QUORVANE_OCTAVE_MODULE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVANE_OCTAVE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${quorvane_octave_cxxflags}"
+          ${QUORVANE_MKOCTFILE} --mex -I${quorvane_octave_core_dir}
+          -o ${QUORVANE_OCTAVE_MODULE} ${quorvane_octave_sources}
+  DEPENDS ${quorvane_octave_sources} ${quorvane_octave_headers}
+  COMMENT "Building the Octave module ${QUORVANE_OCTAVE_MODULE}"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${QUORVANE_OCTAVE_DIR}/quorvane.m
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/mex/quorvane.m
+          ${QUORVANE_OCTAVE_DIR}/quorvane.m
+  DEPENDS ${CMAKE_SOURCE_DIR}/mex/quorvane.m
+  VERBATIM)
+add_custom_target(quorvane_octave ALL
+  DEPENDS ${QUORVANE_OCTAVE_MODULE} ${QUORVANE_OCTAVE_DIR}/quorvane.m)
