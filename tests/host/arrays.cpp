@@ -33,10 +33,9 @@ bool newData(std::size_t count, std::size_t bytesEach, void **data) {
   *data = nullptr;
   if (count == 0) return true;
   if (count > static_cast<std::size_t>(-1) / bytesEach) return false;
-  *data = std::malloc(count * bytesEach);
-  if (*data == nullptr) return false;
-  std::memset(*data, 0, count * bytesEach);
-  return true;
+  // calloc: a large created matrix costs no time until it is written.
+  *data = std::calloc(count, bytesEach);
+  return *data != nullptr;
 }
 
 }  // namespace
