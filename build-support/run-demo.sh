@@ -2,6 +2,11 @@
 # Builds the Octave module and runs the example in examples/ headless.
 #   run-demo.sh [BUILD]     (BUILD defaults to build, relative to the repo)
 # The example's WAV and PNG files go to BUILD/demo/.
+#
+# The module is built in a tree of its own, BUILD/demo-build, configured
+# without the test suite and benchmarks: the demo needs only Octave, and a
+# fresh machine set up for the demo lacks the test libraries the full
+# configuration looks for.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,10 +16,11 @@ case $build in
   *) build=$root/$build ;;
 esac
 
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target quorvane_octave
+tree=$build/demo-build
+cmake -S "$root" -B "$tree" -DQUORVANE_TESTS=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
+cmake --build "$tree" --target quorvane_octave
 
-module_dir=$build/octave
+module_dir=$tree/octave
 output_dir=$build/demo
 mkdir -p "$output_dir"
 
