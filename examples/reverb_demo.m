@@ -101,7 +101,8 @@ reverb_gain = sqrt(10 ^ (3 / 10) / mean(sum(ir .^ 2, 1)));
 mixed = [dry, dry] + reverb_gain * wet;
 
 %% 6. Write WAV files
-% Each file is scaled to peak at -1 dBFS.
+% 16-bit files, each scaled to peak at -1 dBFS. (16 bits leave 96 dB for
+% the tail to fade into noise, enough to hear it die away.)
 peak = 10 ^ (-1 / 20);
 files = struct('name', {'impulse_response.wav', 'dry.wav', 'reverberated.wav'}, ...
                'signal', {ir, dry, mixed});
@@ -109,7 +110,7 @@ fprintf('\n');
 for k = 1:numel(files)
   file = fullfile(output_dir, files(k).name);
   s = files(k).signal;
-  audiowrite(file, peak * s / max(abs(s(:))), fs, 'BitsPerSample', 24);
+  audiowrite(file, peak * s / max(abs(s(:))), fs);
   fprintf('wrote %s\n', file);
 end
 
