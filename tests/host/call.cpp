@@ -100,8 +100,6 @@ CallState &activeCall(const char *operation) {
   return callState;
 }
 
-bool inCall() { return callState.active; }
-
 void noteProblem(CallState &call, const char *what) {
   if (call.result.problems++ == 0)
     copyText(call.result.problem, sizeof call.result.problem, what);

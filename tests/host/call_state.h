@@ -28,9 +28,6 @@ struct CallState {
 // operation that asked is only valid inside a call.
 CallState &activeCall(const char *operation);
 
-// True when a call is running on this thread.
-bool inCall();
-
 // Records a misuse of the host; the first one is kept in words.
 void noteProblem(CallState &call, const char *what);
 

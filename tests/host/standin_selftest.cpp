@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "standin_arrays.h"
 
@@ -180,6 +182,43 @@ TEST(StandinHost, ArraysClaimMoreThanTheyHold) {
   HostArray full = realMatrix(2, 1, {1.5, -0.0});
   EXPECT_FALSE(mxIsSparse(full.get()));
   EXPECT_TRUE(std::signbit(mxGetPr(full.get())[1]));
+}
+
+// Takes blocks and creates an output in steps, yielding between them, so
+// that calls on other threads interleave with it.
+void interleaves(int, mxArray *plhs[], int, const mxArray *[]) {
+  void *blocks[8];
+  for (void *&block : blocks) {
+    block = mxMalloc(24);
+    std::this_thread::yield();
+  }
+  plhs[0] = mxCreateDoubleMatrix_700(1, 1, mxREAL);
+  for (void *block : blocks) {
+    mxFree(block);
+    std::this_thread::yield();
+  }
+}
+
+// Each thread has a call state of its own: calls running at once neither
+// see nor free each other's blocks.
+TEST(StandinHost, CallsOnSeveralThreadsAtOnce) {
+  const int threads = 4, callsEach = 200;
+  std::vector<long> unclean(threads, 0);
+  std::vector<std::thread> running;
+  for (int t = 0; t < threads; ++t) {
+    running.emplace_back([t, &unclean] {
+      for (int i = 0; i < callsEach; ++i) {
+        mxArray *plhs[1];
+        const StandinCallResult r = standinCall(interleaves, 1, plhs, 0, nullptr, nullptr);
+        if (!r.ok || r.mallocCalls != 8 || r.freeCalls != 8 || r.badFrees != 0 ||
+            r.scratchLeaked != 0 || r.createCalls != 1 || r.problems != 0)
+          ++unclean[t];
+        standinDestroyArray(plhs[0]);
+      }
+    });
+  }
+  for (std::thread &thread : running) thread.join();
+  for (int t = 0; t < threads; ++t) EXPECT_EQ(unclean[t], 0) << "thread " << t;
 }
 
 }  // namespace
