@@ -108,7 +108,6 @@ TEST(Results, RandomNetworks) {
     }
     std::vector<HostArray> args = argsFor(net);
     args[1] = r.below(2) ? realMatrix(net.L, 1, m) : realMatrix(1, net.L, m);
-    if (net.L == 1 || net.L == 0) args[1] = realMatrix(1, net.L, m);
     const int nlhs = r.below(3);
     SCOPED_TRACE("trial " + std::to_string(trial) + ": L " + std::to_string(net.L) +
                  ", N " + std::to_string(net.N) + ", Nb " + std::to_string(net.Nb) +
