@@ -23,8 +23,8 @@ std::string acceptedNetwork(const CallPlan &call, ReferenceNetwork &net) {
   for (int i = 0; i < 5; ++i) {
     const ArgumentPlan &arg = call.args[i];
     if (!mayBeRead(i, arg))
-      return std::string("accepted a ") + names[i] +
-             " that is not a full double matrix with dimensions below 2^31";
+      return std::string("accepted ") + names[i] +
+             " although it is no full double matrix with dimensions below 2^31";
     if (i != 0 && arg.complex) return std::string("accepted a complex ") + names[i];
   }
   const ArgumentPlan &x = call.args[0], &m = call.args[1], &b = call.args[2],
