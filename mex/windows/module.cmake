@@ -49,7 +49,10 @@ function(quorvane_windows_module target)
     LIBRARY_OUTPUT_DIRECTORY ${arg_OUTPUT_DIR})
   # No C runtime startup (dll_entry.cpp says why) and libgcc's helpers
   # (64-bit division on x86) linked in, not imported from libgcc's DLL.
-  target_link_options(${target} PRIVATE -nostartfiles -static-libgcc)
+  # No link time stamp in the headers, so the same sources make the same
+  # file.
+  target_link_options(${target} PRIVATE
+    -nostartfiles -static-libgcc -Wl,--no-insert-timestamp)
   target_link_libraries(${target} PRIVATE
     quorvane_import_mx quorvane_import_mex ${arg_EXTRA_LIBRARIES})
 endfunction()

@@ -61,8 +61,11 @@ os=$(awk '/cmd LC_VERSION_MIN_MACOSX|cmd LC_BUILD_VERSION/ { on = 1 }
           on && ($1 == "version" || $1 == "minos") { print $2; exit }' <<<"$headers")
 [ "$os" = "$min_os" ] || fault "minimum OS: '${os}', not '$min_os'"
 
+# (Tools' output is read whole before it is searched: a reader that stops
+# early would end the tool with SIGPIPE, which pipefail turns into a fault.)
+symbols=$("$nm" --defined-only "$file")
 address_of() {  # address of the first defined symbol whose name contains $1
-  "$nm" --defined-only "$file" | awk -v part="$1" 'index($3, part) { print $1; exit }'
+  awk -v part="$1" 'index($3, part) { print $1; exit }' <<<"$symbols"
 }
 
 for part in mexFunction runDelayNetwork; do

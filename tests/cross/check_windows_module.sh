@@ -64,8 +64,11 @@ for dll in libmx.dll libmex.dll; do
 done
 
 # Symbol addresses, for the checks that look at code.
+# (Tools' output is read whole before it is searched: a reader that stops
+# early would end the tool with SIGPIPE, which pipefail turns into a fault.)
+symbols=$("$nm" "$file")
 address_of() {  # address of the first symbol whose name contains $1
-  "$nm" "$file" | awk -v part="$1" 'index($3, part) { print $1; exit }'
+  awk -v part="$1" 'index($3, part) { print $1; exit }' <<<"$symbols"
 }
 
 if [ "$machine" = x86 ]; then
