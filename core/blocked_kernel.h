@@ -1,0 +1,327 @@
+// The blocked sample loop, written once over a lane type S (Sse2Lanes,
+// Avx2Lanes) and compiled once per instruction set. Each path's source file
+// includes this inside an unnamed namespace, so no function here is ever
+// shared between files compiled for different instruction sets.
+//
+// One block of B samples (B <= the smallest delay) goes through:
+//   numerator   each line's sums over its own input history, lanes across
+//               consecutive samples, turned into rows (one per sample);
+//   recursion   the filter divisions, lanes across lines, sample by sample;
+//   transpose   the block's output rows back into one run per line;
+//   outputs     Y and ysum from those runs;
+//   feedback    s(i, j) = sum_k A(j, k) * y(i, k) + x, a small matrix
+//               product with lanes across samples, into the input window.
+//
+// Numeric invariants, the same as the general path's: every lane carries
+// one whole sum, started at +0 and added in increasing index, each product
+// and sum rounded on its own (no FMA: this code must never be compiled with
+// -mfma or with contraction on), a true division by a(j, 0), and no test of
+// any value. Vector width, tiling and the order in which whole sums are
+// visited change nothing in the results.
+//
+// Needs: delay_network_paths.h, blocked_plan.h, lanes_scalar.h and the
+// lane header for S.
+
+// Where the moving windows stand during one call.
+struct BlockedRun {
+  const NetworkShapeArgs *net;
+  const BlockedPlan *plan;
+  std::int32_t sBase;  // position held first in every line's input window
+  std::int32_t yBase;  // sample held in output row 0
+};
+
+inline double *inputAt(const BlockedRun &run, std::int32_t line, std::int32_t i) {
+  const BlockedPlan &p = *run.plan;
+  return p.sWin + static_cast<std::size_t>(line) * p.sStride + (i - run.sBase);
+}
+
+inline double *outputRow(const BlockedRun &run, std::int32_t i) {
+  const BlockedPlan &p = *run.plan;
+  return p.yRows + static_cast<std::size_t>(i - run.yBase) * p.Lp;
+}
+
+// Copies count doubles from src to the lower address dst, front to back;
+// safe for overlapping runs since dst < src.
+template <class S>
+void moveDown(double *dst, const double *src, std::int32_t count) {
+  std::int32_t r = 0;
+  for (; r + S::W <= count; r += S::W) S::store(dst + r, S::load(src + r));
+  for (; r < count; ++r) dst[r] = src[r];
+}
+
+// ---- numerator ----------------------------------------------------------
+
+// Lines [j0, j1) and block samples [r0, r1), both in steps of S::W: W lines'
+// sums over W consecutive samples, transposed into W rows.
+template <class S>
+void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
+                     std::int32_t j1, std::int32_t r0, std::int32_t r1) {
+  const NetworkShapeArgs &net = *run.net;
+  const BlockedPlan &p = *run.plan;
+  const std::size_t L = static_cast<std::size_t>(net.L);
+  for (std::int32_t j = j0; j < j1; j += S::W) {
+    for (std::int32_t r = r0; r < r1; r += S::W) {
+      typename S::V v[S::W];
+      for (int l = 0; l < S::W; ++l) {
+        const std::int32_t line = j + l;
+        const double *in = inputAt(run, line, i0 + r - net.d[line]);
+        typename S::V sum = S::zero();
+        for (std::int32_t k = 0; k < net.Nb; ++k)
+          sum = S::add(sum, S::mul(S::set1(net.b[line + L * k]), S::load(in - k)));
+        v[l] = sum;
+      }
+      S::transpose(v);
+      for (int l = 0; l < S::W; ++l)
+        S::store(p.numRows + static_cast<std::size_t>(r + l) * p.Lp + j, v[l]);
+    }
+  }
+}
+
+template <class S>
+void numeratorBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const std::int32_t L = run.net->L;
+  const std::int32_t Lv = L - L % S::W, lenV = len - len % S::W;
+  numeratorRegion<S>(run, i0, 0, Lv, 0, lenV);
+  numeratorRegion<ScalarLanes>(run, i0, Lv, L, 0, len);
+  numeratorRegion<ScalarLanes>(run, i0, 0, Lv, lenV, len);
+}
+
+// ---- recursion ----------------------------------------------------------
+
+// G vectors of lines from line j0 on, through the block. The last output of
+// each lane stays in a register: it is the recursion's critical path
+// (multiply, the sum's adds, subtract, divide), and a store and reload
+// would lengthen it.
+template <class S, int G>
+void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
+                    std::int32_t j0) {
+  const NetworkShapeArgs &net = *run.net;
+  const BlockedPlan &p = *run.plan;
+  const std::size_t Lp = static_cast<std::size_t>(p.Lp);
+  const std::int32_t Na = net.Na;
+  const double *a = p.aRows + j0;
+  typename S::V last[G], divisor[G];
+  for (int g = 0; g < G; ++g) {
+    divisor[g] = S::load(a + g * S::W);
+    last[g] = Na >= 2 ? S::load(outputRow(run, i0 - 1) + j0 + g * S::W) : S::zero();
+  }
+  for (std::int32_t r = 0; r < len; ++r) {
+    double *row = outputRow(run, i0 + r) + j0;
+    const double *num = p.numRows + static_cast<std::size_t>(r) * Lp + j0;
+    for (int g = 0; g < G; ++g) {
+      const std::int32_t o = g * S::W;
+      typename S::V rec = S::zero();
+      if (Na >= 2) rec = S::add(rec, S::mul(S::load(a + Lp + o), last[g]));
+      for (std::int32_t k = 2; k < Na; ++k)
+        rec = S::add(rec, S::mul(S::load(a + k * Lp + o), S::load(row - k * Lp + o)));
+      const typename S::V out = S::div(S::sub(S::load(num + o), rec), divisor[g]);
+      S::store(row + o, out);
+      last[g] = out;
+    }
+  }
+}
+
+template <class S, int Gmax>
+void recursionBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const std::int32_t Lp = run.plan->Lp;
+  std::int32_t j = 0;
+  for (; j + Gmax * S::W <= Lp; j += Gmax * S::W) recursionGroup<S, Gmax>(run, i0, len, j);
+  switch ((Lp - j) / S::W) {
+    case 3: recursionGroup<S, 3>(run, i0, len, j); break;
+    case 2: recursionGroup<S, 2>(run, i0, len, j); break;
+    case 1: recursionGroup<S, 1>(run, i0, len, j); break;
+    default: break;
+  }
+}
+
+// Before a block's recursion: slide the output rows when the block would
+// run past them, keeping the Na-1 rows it reads back and, when lagged, the
+// previous block that is still to be finished.
+template <class S>
+void makeRoomForRows(BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const BlockedPlan &p = *run.plan;
+  if (i0 + len - run.yBase <= p.yRowCount) return;
+  std::int32_t keepFrom = (p.lagged ? i0 - p.B : i0) - (run.net->Na - 1);
+  if (keepFrom < run.yBase) keepFrom = run.yBase;
+  moveDown<S>(p.yRows, outputRow(run, keepFrom),
+              static_cast<std::int32_t>((i0 - keepFrom) * p.Lp));
+  run.yBase = keepFrom;
+}
+
+// ---- transpose and outputs -----------------------------------------------
+
+template <class S>
+void transposeRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
+                     std::int32_t j1, std::int32_t r0, std::int32_t r1) {
+  const BlockedPlan &p = *run.plan;
+  for (std::int32_t j = j0; j < j1; j += S::W) {
+    for (std::int32_t r = r0; r < r1; r += S::W) {
+      typename S::V v[S::W];
+      for (int l = 0; l < S::W; ++l) v[l] = S::load(outputRow(run, i0 + r + l) + j);
+      S::transpose(v);
+      for (int l = 0; l < S::W; ++l)
+        S::store(p.yLines + static_cast<std::size_t>(j + l) * p.yLineStride + r, v[l]);
+    }
+  }
+}
+
+template <class S>
+void transposeBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const std::int32_t L = run.net->L;
+  const std::int32_t Lv = L - L % S::W, lenV = len - len % S::W;
+  transposeRegion<S>(run, i0, 0, Lv, 0, lenV);
+  transposeRegion<ScalarLanes>(run, i0, Lv, L, 0, len);
+  transposeRegion<ScalarLanes>(run, i0, 0, Lv, lenV, len);
+}
+
+// Y(n, j) = y(P + n, j), and ysum(n) plus each line's output in increasing
+// j, onto what ysum(n) holds on entry.
+template <class S>
+void outputsBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const NetworkShapeArgs &net = *run.net;
+  const BlockedPlan &p = *run.plan;
+  const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
+  const std::int32_t lenV = len - len % S::W;
+  for (std::int32_t j = 0; j < net.L; ++j) {
+    const double *src = p.yLines + static_cast<std::size_t>(j) * p.yLineStride;
+    double *dst = net.Y + n0 + static_cast<std::size_t>(net.N) * j;
+    moveDown<S>(dst, src, len);
+  }
+  if (!net.ysum) return;
+  std::int32_t r = 0;
+  for (; r < lenV; r += S::W) {
+    typename S::V sum = S::load(net.ysum + n0 + r);
+    for (std::int32_t j = 0; j < net.L; ++j)
+      sum = S::add(sum, S::load(p.yLines + static_cast<std::size_t>(j) * p.yLineStride + r));
+    S::store(net.ysum + n0 + r, sum);
+  }
+  for (; r < len; ++r) {
+    double sum = net.ysum[n0 + r];
+    for (std::int32_t j = 0; j < net.L; ++j)
+      sum = sum + p.yLines[static_cast<std::size_t>(j) * p.yLineStride + r];
+    net.ysum[n0 + r] = sum;
+  }
+}
+
+// ---- feedback -------------------------------------------------------------
+
+// C lines from j0 by RV vectors of samples from r0: each accumulator is one
+// (sample, line) feedback sum over k = 0 .. L-1 in order, then the signal
+// sample is added and the result stored as the line's input.
+template <class S, int RV, int C>
+void feedbackTile(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
+                  std::int32_t r0) {
+  const NetworkShapeArgs &net = *run.net;
+  const BlockedPlan &p = *run.plan;
+  const std::size_t L = static_cast<std::size_t>(net.L);
+  typename S::V acc[C][RV];
+  for (int c = 0; c < C; ++c)
+    for (int v = 0; v < RV; ++v) acc[c][v] = S::zero();
+  for (std::size_t k = 0; k < L; ++k) {
+    const double *yk = p.yLines + k * p.yLineStride + r0;
+    typename S::V yv[RV];
+    for (int v = 0; v < RV; ++v) yv[v] = S::load(yk + v * S::W);
+    const double *gains = net.A + L * k + j0;
+    for (int c = 0; c < C; ++c) {
+      const typename S::V g = S::set1(gains[c]);
+      for (int v = 0; v < RV; ++v) acc[c][v] = S::add(acc[c][v], S::mul(g, yv[v]));
+    }
+  }
+  const std::size_t n = static_cast<std::size_t>(i0 - net.P + r0);
+  for (int c = 0; c < C; ++c) {
+    const std::int32_t line = j0 + c;
+    double *in = inputAt(run, line, i0 + r0);
+    const double *x = net.x + static_cast<std::size_t>(net.N) * line + n;
+    for (int v = 0; v < RV; ++v)
+      S::store(in + v * S::W, S::add(acc[c][v], S::load(x + v * S::W)));
+  }
+}
+
+// Lines [j0, j1) in steps of C, every sample of the block.
+template <class S, int RV, int C>
+void feedbackLines(const BlockedRun &run, std::int32_t i0, std::int32_t len,
+                   std::int32_t j0, std::int32_t j1) {
+  const std::int32_t tile = RV * S::W;
+  const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
+  for (std::int32_t j = j0; j < j1; j += C) {
+    std::int32_t r = 0;
+    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, i0, j, r);
+    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, i0, j, r);
+    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, i0, j, r);
+  }
+}
+
+// Before a block's feedback: slide the input windows when the block would
+// run past them, keeping the P positions behind it (the furthest any later
+// numerator reaches back).
+template <class S>
+void makeRoomForInputs(BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const BlockedPlan &p = *run.plan;
+  if (i0 + len - run.sBase <= p.sWindow) return;
+  const std::int32_t keepFrom = i0 - run.net->P;
+  for (std::int32_t j = 0; j < run.net->L; ++j)
+    moveDown<S>(inputAt(run, j, run.sBase), inputAt(run, j, keepFrom), i0 - keepFrom);
+  run.sBase = keepFrom;
+}
+
+template <class S, int RV, int C>
+void feedbackBlock(BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  makeRoomForInputs<S>(run, i0, len);
+  const std::int32_t L = run.net->L, Lc = L - L % C;
+  feedbackLines<S, RV, C>(run, i0, len, 0, Lc);
+  feedbackLines<S, RV, 1>(run, i0, len, Lc, L);
+}
+
+// ---- the whole call -------------------------------------------------------
+
+template <class S, int RV, int C>
+void finishBlock(BlockedRun &run, std::int32_t i0, std::int32_t len, bool feedback) {
+  transposeBlock<S>(run, i0, len);
+  outputsBlock<S>(run, i0, len);
+  if (feedback) feedbackBlock<S, RV, C>(run, i0, len);
+}
+
+// RV x C is the feedback tile (vectors of samples by lines), Gmax the most
+// vectors of lines whose recursion runs side by side; both sized to the
+// register file.
+template <class S, int RV, int C, int Gmax>
+bool runBlocked(const NetworkShapeArgs &net, double *s, double *y) {
+  BlockedPlan plan;
+  if (!planBlocked(net, S::W, s, y, &plan)) return false;
+  BlockedRun run;
+  run.net = &net;
+  run.plan = &plan;
+  run.sBase = 0;
+  run.yBase = net.P - (net.Na - 1);
+
+  const std::size_t L = static_cast<std::size_t>(net.L), Lp = static_cast<std::size_t>(plan.Lp);
+  for (std::int32_t k = 0; k < net.Na; ++k)
+    for (std::size_t j = 0; j < Lp; ++j)
+      plan.aRows[k * Lp + j] = j < L ? net.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
+  for (std::size_t q = 0; q < static_cast<std::size_t>(plan.B) * Lp; ++q) plan.numRows[q] = 0.0;
+  for (std::size_t q = 0; q < static_cast<std::size_t>(net.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
+  for (std::int32_t j = 0; j < net.L; ++j)
+    for (std::int32_t i = 0; i < net.P; ++i) *inputAt(run, j, i) = 0.0;
+
+  const std::int32_t B = plan.B, P = net.P, T = net.T;
+  const std::int32_t blocks = (net.N + B - 1) / B;
+  numeratorBlock<S>(run, P, B < net.N ? B : net.N);
+  for (std::int32_t blk = 0; blk < blocks; ++blk) {
+    const std::int32_t i0 = P + blk * B;
+    const std::int32_t len = T - i0 < B ? T - i0 : B;
+    makeRoomForRows<S>(run, i0, len);
+    recursionBlock<S, Gmax>(run, i0, len);
+    const bool more = blk + 1 < blocks;
+    if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
+    else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
+    if (more) {
+      const std::int32_t next = i0 + B;
+      numeratorBlock<S>(run, next, T - next < B ? T - next : B);
+    }
+  }
+  if (plan.lagged) {
+    const std::int32_t last = P + (blocks - 1) * B;
+    finishBlock<S, RV, C>(run, last, T - last, false);
+  }
+  return true;
+}

@@ -1,0 +1,81 @@
+#include "blocked_plan.h"
+
+namespace {
+
+// Below this many samples the general path is as quick as setting up.
+const std::int32_t fewestSamples = 16;
+
+// Small networks are bound by one line's recursion latency, so their blocks
+// stay short enough for the processor to see the next block's recursion
+// while the last one's feedback runs. Wide networks are bound by the
+// feedback product, whose tiles want longer blocks.
+std::int32_t longestBlock(std::int32_t L, std::int32_t W) {
+  return L <= 2 * W ? 8 : 32;
+}
+
+// step is a power of two. A mask rather than a division: 64-bit division
+// would need a run-time library helper on 32-bit x86.
+std::int64_t roundUp(std::int64_t v, std::int64_t step) {
+  return (v + step - 1) & ~(step - 1);
+}
+
+}  // namespace
+
+bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
+                 double *y, BlockedPlan *plan) {
+  if (net.L < 2 || net.N < fewestSamples || net.dMin < 1) return false;
+  const std::int64_t L = net.L, T = net.T, P = net.P, Na = net.Na;
+  const std::int64_t room = L * T;  // doubles in each block
+
+  BlockedPlan p;
+  p.W = W;
+  p.Lp = static_cast<std::int32_t>(roundUp(L, W));
+  p.lagged = net.dMin >= 2;
+  std::int32_t longest = p.lagged ? net.dMin / 2 : 1;
+  if (longest > longestBlock(net.L, W)) longest = longestBlock(net.L, W);
+  if (longest > net.N) longest = net.N;
+  const std::int64_t Lp = p.Lp;
+
+  // Input window: P positions of history behind the block being written,
+  // and a long run ahead so slides (copying those P back) are rare. With
+  // the whole history in reach it never slides.
+  const std::int64_t window = 4 * P + 8192 + longest;
+  if (window + 16 >= T) {
+    p.sWindow = p.sStride = net.T;
+  } else {
+    p.sWindow = static_cast<std::int32_t>(window);
+    // One cache line of padding, so the lines' write positions do not all
+    // fall in the same cache set.
+    p.sStride = static_cast<std::int32_t>(roundUp(window, 8) + 8);
+  }
+  p.sWin = s;
+
+  // The y block holds the coefficient rows, the numerator rows, the output
+  // rows and the line copy of one block. Output rows: the rows a recursion
+  // reads back (Na-1), the block still to be finished when lagged, the
+  // block being computed, and slack so that sliding is rare. A network
+  // with little room in the block gets less slack, then shorter blocks.
+  const std::int64_t align = 8;  // doubles lost aligning to 64 bytes
+  std::int64_t rows = 0;
+  for (std::int64_t B = longest;; B >>= 1) {
+    if (B == 0) return false;
+    p.B = static_cast<std::int32_t>(B);
+    p.yLineStride = static_cast<std::int32_t>(roundUp(B, 8) + 8);
+    const std::int64_t fixed = align + Na * Lp + B * Lp + L * p.yLineStride;
+    const std::int64_t fewestRows = Na - 1 + (p.lagged ? 2 : 1) * B;
+    rows = fewestRows + 16 * B;
+    while (rows > fewestRows && fixed + rows * Lp > room)
+      rows = fewestRows + ((rows - fewestRows) >> 1);
+    if (fixed + rows * Lp <= room) break;
+  }
+  p.yRowCount = static_cast<std::int32_t>(rows);
+
+  const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(y);
+  double *aligned = reinterpret_cast<double *>((base + 63) & ~std::uintptr_t(63));
+  p.aRows = aligned;
+  p.numRows = p.aRows + Na * Lp;
+  p.yRows = p.numRows + std::int64_t(p.B) * Lp;
+  p.yLines = p.yRows + rows * Lp;
+  *plan = p;
+  return true;
+}
