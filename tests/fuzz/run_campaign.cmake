@@ -14,7 +14,7 @@ endforeach()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus)
 file(GLOB seeds LIST_DIRECTORIES false ${CORPUS}/*)
-list(FILTER seeds EXCLUDE REGEX "/(expected\\.txt|README\\.md)$")
+list(FILTER seeds EXCLUDE REGEX "/expected\\.txt$")
 file(COPY ${seeds} DESTINATION ${WORK}/corpus)
 list(LENGTH seeds seed_count)
 
