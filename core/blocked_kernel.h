@@ -22,17 +22,24 @@
 // Needs: delay_network_paths.h, blocked_plan.h, lanes_scalar.h and the
 // lane header for S.
 
+// The loops over a tile's lanes, lines or vectors have a trip count fixed at
+// compile time; unrolled, their accumulators live in registers instead of
+// a stack array (GCC at -O2 would otherwise keep them in memory).
+#define QUORVANE_FIXED_LOOP _Pragma("GCC unroll 16")
+
 // Where the moving windows stand during one call.
 struct BlockedRun {
   const NetworkShapeArgs *net;
   const BlockedPlan *plan;
-  std::int32_t sBase;  // position held first in every line's input window
   std::int32_t yBase;  // sample held in output row 0
 };
 
+// Line's input at position i; runs of up to sMirror positions from there
+// are contiguous.
 inline double *inputAt(const BlockedRun &run, std::int32_t line, std::int32_t i) {
   const BlockedPlan &p = *run.plan;
-  return p.sWin + static_cast<std::size_t>(line) * p.sStride + (i - run.sBase);
+  const std::int32_t slot = ((i - run.net->P) & p.sMask) + p.sOffset;
+  return p.sRing + static_cast<std::size_t>(line) * p.sStride + slot;
 }
 
 inline double *outputRow(const BlockedRun &run, std::int32_t i) {
@@ -62,15 +69,19 @@ void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
   for (std::int32_t j = j0; j < j1; j += S::W) {
     for (std::int32_t r = r0; r < r1; r += S::W) {
       typename S::V v[S::W];
+      QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l) {
         const std::int32_t line = j + l;
-        const double *in = inputAt(run, line, i0 + r - net.d[line]);
+        // From the earliest position the block reads, so the run is whole.
+        const double *in =
+            inputAt(run, line, i0 - net.d[line] - (net.Nb - 1)) + (net.Nb - 1) + r;
         typename S::V sum = S::zero();
         for (std::int32_t k = 0; k < net.Nb; ++k)
           sum = S::add(sum, S::mul(S::set1(net.b[line + L * k]), S::load(in - k)));
         v[l] = sum;
       }
       S::transpose(v);
+      QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l)
         S::store(p.numRows + static_cast<std::size_t>(r + l) * p.Lp + j, v[l]);
     }
@@ -101,6 +112,7 @@ void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
   const std::int32_t Na = net.Na;
   const double *a = p.aRows + j0;
   typename S::V last[G], divisor[G];
+  QUORVANE_FIXED_LOOP
   for (int g = 0; g < G; ++g) {
     divisor[g] = S::load(a + g * S::W);
     last[g] = Na >= 2 ? S::load(outputRow(run, i0 - 1) + j0 + g * S::W) : S::zero();
@@ -108,6 +120,7 @@ void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
   for (std::int32_t r = 0; r < len; ++r) {
     double *row = outputRow(run, i0 + r) + j0;
     const double *num = p.numRows + static_cast<std::size_t>(r) * Lp + j0;
+    QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       const std::int32_t o = g * S::W;
       typename S::V rec = S::zero();
@@ -157,8 +170,10 @@ void transposeRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
   for (std::int32_t j = j0; j < j1; j += S::W) {
     for (std::int32_t r = r0; r < r1; r += S::W) {
       typename S::V v[S::W];
+      QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l) v[l] = S::load(outputRow(run, i0 + r + l) + j);
       S::transpose(v);
+      QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l)
         S::store(p.yLines + static_cast<std::size_t>(j + l) * p.yLineStride + r, v[l]);
     }
@@ -210,66 +225,66 @@ void outputsBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
 // sample is added and the result stored as the line's input.
 template <class S, int RV, int C>
 void feedbackTile(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
-                  std::int32_t r0) {
+                  std::int32_t r0, bool mirrored) {
   const NetworkShapeArgs &net = *run.net;
   const BlockedPlan &p = *run.plan;
   const std::size_t L = static_cast<std::size_t>(net.L);
   typename S::V acc[C][RV];
+  QUORVANE_FIXED_LOOP
   for (int c = 0; c < C; ++c)
+    QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) acc[c][v] = S::zero();
   for (std::size_t k = 0; k < L; ++k) {
     const double *yk = p.yLines + k * p.yLineStride + r0;
     typename S::V yv[RV];
+    QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) yv[v] = S::load(yk + v * S::W);
     const double *gains = net.A + L * k + j0;
+    QUORVANE_FIXED_LOOP
     for (int c = 0; c < C; ++c) {
       const typename S::V g = S::set1(gains[c]);
+      QUORVANE_FIXED_LOOP
       for (int v = 0; v < RV; ++v) acc[c][v] = S::add(acc[c][v], S::mul(g, yv[v]));
     }
   }
   const std::size_t n = static_cast<std::size_t>(i0 - net.P + r0);
+  QUORVANE_FIXED_LOOP
   for (int c = 0; c < C; ++c) {
     const std::int32_t line = j0 + c;
     double *in = inputAt(run, line, i0 + r0);
     const double *x = net.x + static_cast<std::size_t>(net.N) * line + n;
-    for (int v = 0; v < RV; ++v)
-      S::store(in + v * S::W, S::add(acc[c][v], S::load(x + v * S::W)));
+    QUORVANE_FIXED_LOOP
+    for (int v = 0; v < RV; ++v) {
+      const typename S::V out = S::add(acc[c][v], S::load(x + v * S::W));
+      S::store(in + v * S::W, out);
+      if (mirrored) S::store(in + p.sRingLength + v * S::W, out);
+    }
   }
 }
 
 // Lines [j0, j1) in steps of C, every sample of the block.
 template <class S, int RV, int C>
 void feedbackLines(const BlockedRun &run, std::int32_t i0, std::int32_t len,
-                   std::int32_t j0, std::int32_t j1) {
+                   std::int32_t j0, std::int32_t j1, bool mirrored) {
   const std::int32_t tile = RV * S::W;
   const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
   for (std::int32_t j = j0; j < j1; j += C) {
     std::int32_t r = 0;
-    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, i0, j, r);
-    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, i0, j, r);
-    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, i0, j, r);
+    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, i0, j, r, mirrored);
+    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, i0, j, r, mirrored);
+    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, i0, j, r, mirrored);
   }
 }
 
-// Before a block's feedback: slide the input windows when the block would
-// run past them, keeping the P positions behind it (the furthest any later
-// numerator reaches back).
-template <class S>
-void makeRoomForInputs(BlockedRun &run, std::int32_t i0, std::int32_t len) {
-  const BlockedPlan &p = *run.plan;
-  if (i0 + len - run.sBase <= p.sWindow) return;
-  const std::int32_t keepFrom = i0 - run.net->P;
-  for (std::int32_t j = 0; j < run.net->L; ++j)
-    moveDown<S>(inputAt(run, j, run.sBase), inputAt(run, j, keepFrom), i0 - keepFrom);
-  run.sBase = keepFrom;
-}
-
+// A block's positions fill whole slots of the ring (blocks divide it);
+// those in its first sMirror slots are written again after its end.
 template <class S, int RV, int C>
-void feedbackBlock(BlockedRun &run, std::int32_t i0, std::int32_t len) {
-  makeRoomForInputs<S>(run, i0, len);
+void feedbackBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const BlockedPlan &p = *run.plan;
+  const bool mirrored = ((i0 - run.net->P) & p.sMask) < p.sMirror;
   const std::int32_t L = run.net->L, Lc = L - L % C;
-  feedbackLines<S, RV, C>(run, i0, len, 0, Lc);
-  feedbackLines<S, RV, 1>(run, i0, len, Lc, L);
+  feedbackLines<S, RV, C>(run, i0, len, 0, Lc, mirrored);
+  feedbackLines<S, RV, 1>(run, i0, len, Lc, L, mirrored);
 }
 
 // ---- the whole call -------------------------------------------------------
@@ -291,7 +306,6 @@ bool runBlocked(const NetworkShapeArgs &net, double *s, double *y) {
   BlockedRun run;
   run.net = &net;
   run.plan = &plan;
-  run.sBase = 0;
   run.yBase = net.P - (net.Na - 1);
 
   const std::size_t L = static_cast<std::size_t>(net.L), Lp = static_cast<std::size_t>(plan.Lp);

@@ -34,21 +34,31 @@ bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
   std::int32_t longest = p.lagged ? net.dMin / 2 : 1;
   if (longest > longestBlock(net.L, W)) longest = longestBlock(net.L, W);
   if (longest > net.N) longest = net.N;
+  // A power of two, so that blocks tile the input ring exactly.
+  while (longest & (longest - 1)) longest &= longest - 1;
   const std::int64_t Lp = p.Lp;
 
-  // Input window: P positions of history behind the block being written,
-  // and a long run ahead so slides (copying those P back) are rare. With
-  // the whole history in reach it never slides.
-  const std::int64_t window = 4 * P + 8192 + longest;
-  if (window + 16 >= T) {
-    p.sWindow = p.sStride = net.T;
+  // Input ring: the P positions behind a block, the block, and the mirror
+  // (the longest run one numerator block reads: B + Nb - 1, rounded up to
+  // whole blocks). A history no longer than the ring is kept straight.
+  p.sRing = s;
+  const std::int64_t mirror = roundUp(longest + net.Nb, longest);
+  std::int64_t ring = 1;
+  while (ring < P + mirror + longest) ring *= 2;
+  // One cache line of padding per line, so the lines' write positions do
+  // not all fall in the same cache set.
+  if (ring + mirror + 8 >= T) {
+    p.sMask = -1;
+    p.sOffset = net.P;
+    p.sRingLength = p.sMirror = 0;
+    p.sStride = net.T;
   } else {
-    p.sWindow = static_cast<std::int32_t>(window);
-    // One cache line of padding, so the lines' write positions do not all
-    // fall in the same cache set.
-    p.sStride = static_cast<std::int32_t>(roundUp(window, 8) + 8);
+    p.sMask = static_cast<std::int32_t>(ring - 1);
+    p.sOffset = 0;
+    p.sRingLength = static_cast<std::int32_t>(ring);
+    p.sMirror = static_cast<std::int32_t>(mirror);
+    p.sStride = static_cast<std::int32_t>(ring + mirror + 8);
   }
-  p.sWin = s;
 
   // The y block holds the coefficient rows, the numerator rows, the output
   // rows and the line copy of one block. Output rows: the rows a recursion

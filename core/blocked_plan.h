@@ -8,10 +8,11 @@
 // comes before block b-1's outputs and feedback, which do not depend on it,
 // so the processor can overlap the recursion's divider latency with them.
 //
-// Neither block is used whole: the line inputs live in a window of each
-// line's recent history that slides along the signal, and the outputs pass
-// through one block of rows at a time, so a long render touches a few
-// megabytes of scratch and the rest never becomes resident.
+// Neither block is used whole: each line's input history lives in a ring
+// just longer than the furthest any numerator reaches back, and the outputs
+// pass through one block of rows at a time, so a long render keeps a few
+// hundred kilobytes of scratch hot in cache and the rest of the blocks never
+// becomes resident.
 #ifndef QUORVANE_CORE_BLOCKED_PLAN_H
 #define QUORVANE_CORE_BLOCKED_PLAN_H
 
@@ -26,10 +27,16 @@ struct BlockedPlan {
   std::int32_t B;       // samples per block
   bool lagged;          // see above
 
-  // s block: line j's input history, positions sBase .. sBase+sWindow-1,
-  // at sWin[j*sStride + (position - sBase)].
-  double *sWin;
-  std::int32_t sWindow, sStride;
+  // s block: line j's input history. Position i of line j lies at
+  // sRing[j*sStride + slot(i)], slot(i) = ((i - P) & sMask) + sOffset.
+  // In a ring (sMask = sRingLength - 1, sOffset = 0) the first sMirror
+  // slots are repeated after the ring's end, so any run of up to sMirror
+  // positions can be read in one piece; blocks are a power of two that
+  // divides the ring, so a block's positions never wrap. When the whole
+  // history fits, it is kept straight instead (sMask all ones, sOffset P,
+  // no mirror).
+  double *sRing;
+  std::int32_t sMask, sOffset, sRingLength, sMirror, sStride;
 
   // y block, in this order:
   double *aRows;        // Na rows of Lp: a(j, k) at aRows[k*Lp + j]; padding
