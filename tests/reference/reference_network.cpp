@@ -17,10 +17,14 @@ ReferenceOutput referenceRun(const ReferenceNetwork &net) {
   auto AAt = [&](std::int32_t j, std::int32_t k) { return net.A[j + std::size_t(L) * k]; };
 
   // s[j][i] and y[j][i]: line j's input and filter output at time i.
-  std::vector<std::vector<double>> s(L, std::vector<double>(T, 0.0));
-  std::vector<std::vector<double>> y(L, std::vector<double>(T, 0.0));
-  for (std::int32_t j = 0; j < L; ++j)
+  // Built line by line: with no lines, no history is ever made, however
+  // long T is.
+  std::vector<std::vector<double>> s(L), y(L);
+  for (std::int32_t j = 0; j < L; ++j) {
+    s[j].assign(T, 0.0);
+    y[j].assign(T, 0.0);
     for (std::int32_t n = 0; n < N; ++n) s[j][P + n] = xAt(n, j);
+  }
 
   for (std::int32_t i = P; i < T; ++i) {
     for (std::int32_t j = 0; j < L; ++j) {
