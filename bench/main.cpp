@@ -1,0 +1,220 @@
+// quorvane_bench: the sample loop against the straightforward loop, side by
+// side in one run, on 10 s of signal at 48 kHz. Google Benchmark times each
+// render (outputs already zero and resident, as the host hands them over;
+// scratch from malloc, as the host's allocator would give it); a summary
+// table in Markdown follows, with the speed-up, the multiply-add rate, the
+// peak resident memory of one render of each kind, and whether the two
+// loops gave the same bits.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_network.h"
+#include "delay_network.h"
+#include "peak_memory.h"
+#include "straightforward_loop.h"
+
+namespace {
+
+typedef void (*Loop)(const double *, std::int32_t, std::int32_t, const std::int32_t *,
+                     const double *, std::int32_t, const double *, std::int32_t,
+                     const double *, double *, double *, DelayNetworkAllocate,
+                     DelayNetworkRelease);
+
+const BenchCase benchCases[] = {{4, 2}, {16, 2}, {64, 2}, {4, 4}, {16, 4}, {64, 4}};
+const int caseCount = sizeof benchCases / sizeof benchCases[0];
+
+// The speed-up each case should reach.
+double targetSpeedUp(const BenchCase &c) {
+  if (c.order == 2) return c.L >= 16 ? 20.0 : 10.0;
+  return 10.0;
+}
+
+struct CaseResult {
+  double referenceSeconds = 0, fastSeconds = 0;
+  bool compared = false, identical = false;
+  PeakMemory fastMemory = {0, 0, false}, referenceMemory = {0, 0, false};
+};
+CaseResult results[caseCount];
+
+// One network at a time is kept (the 64-line ones take a quarter gigabyte),
+// with the reference loop's outputs for comparing the fast loop's.
+struct CurrentCase {
+  int index = -1;
+  std::unique_ptr<BenchNetwork> net;
+  std::vector<double> referenceY, referenceSum;
+} current;
+
+const BenchNetwork &networkFor(int index) {
+  if (current.index != index) {
+    current.net.reset();
+    current.referenceY.clear();
+    current.referenceSum.clear();
+    current.net.reset(new BenchNetwork(makeBenchNetwork(benchCases[index])));
+    current.index = index;
+  }
+  return *current.net;
+}
+
+void *allocateScratch(std::size_t bytes) { return std::malloc(bytes); }
+void releaseScratch(void *block) { std::free(block); }
+
+bool sameBits(const std::vector<double> &p, const std::vector<double> &q) {
+  if (p.size() != q.size()) return false;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const bool pn = p[i] != p[i], qn = q[i] != q[i];
+    if (pn || qn) {
+      if (pn != qn) return false;
+    } else if (std::memcmp(&p[i], &q[i], sizeof(double)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void renderBenchmark(benchmark::State &state, int index, bool fast) {
+  const BenchNetwork &net = networkFor(index);
+  const Loop loop = fast ? runDelayNetwork : runStraightforward;
+  std::vector<double> Y(static_cast<std::size_t>(net.N) * net.L, 0.0), ysum(net.N, 0.0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memset(ysum.data(), 0, ysum.size() * sizeof(double));  // sums add onto +0
+    state.ResumeTiming();
+    loop(net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
+         net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),
+         allocateScratch, releaseScratch);
+    benchmark::ClobberMemory();
+  }
+  const double samples = net.N;
+  state.counters["per_sample"] = benchmark::Counter(
+      samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["realtime_x"] = benchmark::Counter(
+      benchSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["madd/s"] = benchmark::Counter(
+      samples * multiplyAddsPerSample(net), benchmark::Counter::kIsIterationInvariantRate);
+  if (!fast) {
+    current.referenceY = Y;
+    current.referenceSum = ysum;
+  } else if (!current.referenceY.empty()) {
+    results[index].compared = true;
+    results[index].identical = sameBits(Y, current.referenceY) && sameBits(ysum, current.referenceSum);
+    if (!results[index].identical) state.SkipWithError("outputs differ from the straightforward loop");
+  }
+}
+
+std::string caseName(const char *kind, const BenchCase &c) {
+  return std::string(kind) + "/L:" + std::to_string(c.L) + "/order:" + std::to_string(c.order);
+}
+
+std::map<std::string, std::pair<int, bool>> &registered() {
+  static std::map<std::string, std::pair<int, bool>> names;
+  return names;
+}
+
+// The console output as usual, and each render's time kept for the table.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    benchmark::ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto found = registered().find(run.run_name.function_name);
+      if (found == registered().end()) continue;
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      CaseResult &r = results[found->second.first];
+      (found->second.second ? r.fastSeconds : r.referenceSeconds) = seconds;
+    }
+  }
+};
+
+std::string processorName() {
+  std::ifstream info("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(info, line))
+    if (line.compare(0, 10, "model name") == 0) return line.substr(line.find(':') + 2);
+  return "unknown processor";
+}
+
+std::string megabytes(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+  return text;
+}
+
+void printSummary() {
+  std::printf("\nMachine: %s\n\n", processorName().c_str());
+  std::printf("| L | Nb = Na | reference ns/sample | quorvane ns/sample | speed-up (target) "
+              "| real-time factor | multiply-adds/s | peak RSS | inputs + outputs + 10%% "
+              "| reference peak RSS | same bits |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (int i = 0; i < caseCount; ++i) {
+    const BenchCase &c = benchCases[i];
+    const CaseResult &r = results[i];
+    if (r.fastSeconds <= 0 || r.referenceSeconds <= 0) continue;
+    const double N = benchSeconds * benchSampleRate;
+    const double speedUp = r.referenceSeconds / r.fastSeconds;
+    // The arguments' and outputs' sizes, without building the network.
+    const double L = c.L, order = c.order;
+    const double madds = L * (order + (order - 1) + L);
+    const double in = 8.0 * (N * L + 2 * L * order + L * L) + 4.0 * L;
+    const double out = 8.0 * (N * L + N);
+    const double bound = 1.1 * (in + out);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "| %d | %d | %.1f | %.1f | %.1fx (%s %.0fx) | %.0f | %.2f G | %s%s | %s | %s | %s |\n",
+                  c.L, c.order, r.referenceSeconds * 1e9 / N, r.fastSeconds * 1e9 / N, speedUp,
+                  speedUp >= targetSpeedUp(c) ? "met" : "missed", targetSpeedUp(c),
+                  benchSeconds / r.fastSeconds,
+                  N * madds / r.fastSeconds / 1e9,
+                  r.fastMemory.ok ? megabytes(r.fastMemory.peakBytes).c_str() : "n/a",
+                  r.fastMemory.ok ? (r.fastMemory.peakBytes <= bound ? " (within)" : " (over)") : "",
+                  megabytes(bound).c_str(),
+                  r.referenceMemory.ok ? megabytes(r.referenceMemory.peakBytes).c_str() : "n/a",
+                  r.compared ? (r.identical ? "yes" : "NO") : "not compared");
+    std::fputs(line, stdout);
+  }
+  std::printf("\nPeak RSS is one render in a fresh child process (program, inputs, zeroed "
+              "outputs and scratch included; a child's baseline before building anything "
+              "was %s).\n",
+              results[0].fastMemory.ok ? megabytes(results[0].fastMemory.baselineBytes).c_str()
+                                       : "n/a");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  // Memory first, while this process is still small: each child starts as
+  // a copy of it.
+  for (int i = 0; i < caseCount; ++i) {
+    results[i].fastMemory = measurePeakMemory(benchCases[i], runDelayNetwork);
+    results[i].referenceMemory = measurePeakMemory(benchCases[i], runStraightforward);
+  }
+
+  // Reference then fast for each case, so the fast render is checked
+  // against the reference render just kept.
+  for (int i = 0; i < caseCount; ++i) {
+    for (int fast = 0; fast < 2; ++fast) {
+      const std::string name = caseName(fast ? "quorvane" : "reference", benchCases[i]);
+      registered()[name] = std::make_pair(i, fast != 0);
+      benchmark::RegisterBenchmark(name.c_str(), renderBenchmark, i, fast != 0)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printSummary();
+  benchmark::Shutdown();
+  return 0;
+}
