@@ -21,4 +21,16 @@ if [ ! -f "$ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
-exec wine "$@"
+
+# Wine 8.0's 32-bit loader now and then dies of SIGSEGV inside its own
+# signal handling while a process that has finished is torn down (seen
+# about once in 300 runs on a loaded machine). That is Wine's crash, not the
+# program's: a fault in the Windows program becomes a Windows exception and
+# exit status 5, never the loader's death by signal (status 139). Only then
+# is the program run again, at most twice.
+for attempt in 1 2 3; do
+  status=0
+  wine "$@" || status=$?
+  [ "$status" -eq 139 ] && [ "$attempt" -lt 3 ] || exit "$status"
+  echo "wine-run.sh: Wine's loader crashed (SIGSEGV); running the program again" >&2
+done
