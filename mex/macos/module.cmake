@@ -11,6 +11,7 @@
 # The Mach-O symbol names in LIST_FILE (lines starting with # are comments),
 # with PREFIX put in front of each.
 function(quorvane_macos_symbols out_var list_file prefix)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   file(STRINGS ${list_file} names REGEX "^[^#]")
   list(TRANSFORM names PREPEND "${prefix}")
   set(${out_var} ${names} PARENT_SCOPE)

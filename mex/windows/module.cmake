@@ -4,6 +4,7 @@
 # An import library for the host DLL `dll`, naming exactly the functions in
 # LIST_FILE, for linking only: the DLL itself is the host's.
 function(quorvane_import_library target dll list_file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   file(STRINGS ${list_file} names)
   string(JOIN "\n" exports ${names})
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/import_libraries)
