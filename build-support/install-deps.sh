@@ -5,6 +5,7 @@ set -euo pipefail
 
 want=(
   cmake g++ make clang-14 lld-14 lld-13 llvm-14 libclang-rt-14-dev
+  libc++-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686
   wine wine64 wine32:i386
