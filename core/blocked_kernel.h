@@ -27,6 +27,10 @@
 // a stack array (GCC at -O2 would otherwise keep them in memory).
 #define QUORVANE_FIXED_LOOP _Pragma("GCC unroll 16")
 
+// For the steps of a per-sample loop: a call per sample would pass the
+// recursion's last outputs through memory, on its critical path.
+#define QUORVANE_INLINE inline __attribute__((always_inline))
+
 // Where the moving windows stand during one call.
 struct BlockedRun {
   const NetworkShapeArgs *net;

@@ -17,7 +17,7 @@
 
 #include "delay_network_paths.h"
 
-DelayNetworkPath runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
+DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
                                    std::int32_t N, std::int32_t L,
                                    const std::int32_t *d, const double *b,
                                    std::int32_t Nb, const double *a,
@@ -44,17 +44,17 @@ DelayNetworkPath runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
   // A processor without AVX2 runs the SSE2 form instead of failing.
   if (wanted == delayNetworkAvx2 && fastestSupportedPath() != delayNetworkAvx2)
     wanted = delayNetworkSse2;
-  bool done = false;
-  if (wanted == delayNetworkAvx2) done = runBlockedAvx2(net, s, y);
-  else if (wanted == delayNetworkSse2) done = runBlockedSse2(net, s, y);
-  if (!done) {
-    wanted = delayNetworkGeneral;
+  DelayNetworkRun ran = {wanted, delayNetworkScalarKernel};
+  if (wanted == delayNetworkAvx2) ran.kernel = runVectorAvx2(net, s, y);
+  else if (wanted == delayNetworkSse2) ran.kernel = runVectorSse2(net, s, y);
+  if (ran.kernel == delayNetworkScalarKernel) {
+    ran.path = delayNetworkGeneral;
     runGeneralPath(net, s, y);
   }
 
   release(s);
   release(y);
-  return wanted;
+  return ran;
 }
 
 void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,

@@ -12,10 +12,24 @@
 
 #include "delay_network.h"
 
+// The instruction set a call may use.
 enum DelayNetworkPath {
-  delayNetworkGeneral,  // one sample at a time, any shape
-  delayNetworkSse2,     // blocks of samples, two lanes per vector
-  delayNetworkAvx2,     // blocks of samples, four lanes per vector
+  delayNetworkGeneral,  // scalar, the recursion exactly as written
+  delayNetworkSse2,     // two lanes per vector
+  delayNetworkAvx2,     // four lanes per vector
+};
+
+// How the vector paths order the work; which one runs depends on the
+// network's shape (see sample_plan.h and blocked_plan.h).
+enum DelayNetworkKernel {
+  delayNetworkScalarKernel,     // the general path
+  delayNetworkSampleKernel,     // per sample, lanes across lines: narrow networks
+  delayNetworkBlockKernel,      // blocks of samples: wide networks
+};
+
+struct DelayNetworkRun {
+  DelayNetworkPath path;
+  DelayNetworkKernel kernel;
 };
 
 // The arguments of one call and the sizes derived from them.
@@ -38,10 +52,10 @@ struct NetworkShapeArgs {
 // Asked afresh on every call (cpuid and xgetbv cost next to nothing).
 DelayNetworkPath fastestSupportedPath();
 
-// runDelayNetwork with the path named rather than chosen. A blocked path
-// whose preconditions do not hold for this network (or which the processor
-// lacks) falls back to the general one. Returns the path that ran.
-DelayNetworkPath runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
+// runDelayNetwork with the path named rather than chosen. A vector path
+// that does not suit this network (or which the processor lacks) falls back
+// to the general one. Returns what ran.
+DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
                                    std::int32_t N, std::int32_t L,
                                    const std::int32_t *d, const double *b,
                                    std::int32_t Nb, const double *a,
@@ -50,10 +64,11 @@ DelayNetworkPath runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
                                    DelayNetworkRelease release);
 
 // The paths themselves, on the two blocks runDelayNetwork took (s and y,
-// 8*L*T bytes each, contents undefined). A blocked path returns false,
-// having written nothing but scratch, when the network does not suit it.
+// 8*L*T bytes each, contents undefined). A vector path returns the kernel
+// it ran, or delayNetworkScalarKernel, having written nothing but scratch,
+// when the network suits neither of its kernels.
 void runGeneralPath(const NetworkShapeArgs &net, double *s, double *y);
-bool runBlockedSse2(const NetworkShapeArgs &net, double *s, double *y);
-bool runBlockedAvx2(const NetworkShapeArgs &net, double *s, double *y);
+DelayNetworkKernel runVectorSse2(const NetworkShapeArgs &net, double *s, double *y);
+DelayNetworkKernel runVectorAvx2(const NetworkShapeArgs &net, double *s, double *y);
 
 #endif

@@ -17,6 +17,15 @@ struct Avx2Lanes {
   static V set1(double v) { return V{v, v, v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double4Unaligned *>(p); }
   static void store(double *p, V v) { *reinterpret_cast<Double4Unaligned *>(p) = v; }
+  // Lane l (0 .. 3) in every lane.
+  static V lane(V v, int l) {
+    switch (l) {
+      case 0: return __builtin_shufflevector(v, v, 0, 0, 0, 0);
+      case 1: return __builtin_shufflevector(v, v, 1, 1, 1, 1);
+      case 2: return __builtin_shufflevector(v, v, 2, 2, 2, 2);
+      default: return __builtin_shufflevector(v, v, 3, 3, 3, 3);
+    }
+  }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
   static V mul(V p, V q) { return p * q; }

@@ -17,6 +17,10 @@ struct Sse2Lanes {
   static V set1(double v) { return V{v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double2Unaligned *>(p); }
   static void store(double *p, V v) { *reinterpret_cast<Double2Unaligned *>(p) = v; }
+  // Lane l (0 or 1) in every lane.
+  static V lane(V v, int l) {
+    return l == 0 ? __builtin_shufflevector(v, v, 0, 0) : __builtin_shufflevector(v, v, 1, 1);
+  }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
   static V mul(V p, V q) { return p * q; }

@@ -1,11 +1,11 @@
-// The blocked paths, forced one at a time (SSE2 always, AVX2 where this
+// The vector paths, forced one at a time (SSE2 always, AVX2 where this
 // processor has it), against the reference on random networks shaped to
-// reach every part of them: delays of 1 (one-sample blocks) and 2-3 (tiny
-// lagged blocks), line counts that are not a multiple of the vector width
-// or below it, signals shorter than a block or long enough for the input
-// and output windows to slide, and every value mix. Each case also checks
-// that the path asked for is the one that ran, so a silent fallback to the
-// general path cannot pass for the fast path.
+// reach every part of both their kernels: delays of 1 (one-sample blocks)
+// and 2-3 (tiny lagged blocks), line counts that are not a multiple of the
+// vector width or below it, signals shorter than a block or long enough for
+// the input rings to wrap many times, and every value mix. Each case also
+// checks that the path and kernel asked for are the ones that ran, so a
+// silent fallback cannot pass for the fast path.
 #include <ostream>
 #include <random>
 #include <vector>
@@ -16,41 +16,62 @@
 #include "delay_network_paths.h"
 #include "random_network.h"
 #include "reference_network.h"
+#include "sample_plan.h"
 
 namespace {
 
 DelayNetworkPath forcedPath = delayNetworkGeneral;
-DelayNetworkPath pathTaken = delayNetworkGeneral;
+DelayNetworkRun ran = {delayNetworkGeneral, delayNetworkScalarKernel};
 
 void runForced(const double *x, std::int32_t N, std::int32_t L,
                const std::int32_t *d, const double *b, std::int32_t Nb,
                const double *a, std::int32_t Na, const double *A, double *Y,
                double *ysum, DelayNetworkAllocate allocate,
                DelayNetworkRelease release) {
-  pathTaken = runDelayNetworkOn(forcedPath, x, N, L, d, b, Nb, a, Na, A, Y,
-                                ysum, allocate, release);
+  ran = runDelayNetworkOn(forcedPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum,
+                          allocate, release);
 }
+
+int lanesOf(DelayNetworkPath path) { return path == delayNetworkAvx2 ? 4 : 2; }
+
+// The widest network the per-sample kernel takes on a path (two vectors).
+int widestSampleNetwork(DelayNetworkPath path) { return 2 * lanesOf(path); }
 
 struct Range {
   int lo, hi;
 };
 
+// Which delay is made the smallest: the range's own low end, the vector
+// width (the least the per-sample kernel takes), or one below the width
+// (which sends a narrow network to the block kernel).
+enum SmallestDelay { rangeLow, atWidth, belowWidth };
+
 struct FastCase {
   const char *name;
-  Range L, N, delay, Nb, Na;
+  DelayNetworkKernel kernel;
+  bool narrow;     // lines 2 .. twice the width (the per-sample kernel's
+                   // reach), else from just past it up to mostLines
+  int mostLines;
+  Range N, delay;
+  SmallestDelay smallest;
+  Range Nb, Na;
   int networks;
   unsigned firstSeed;
 };
 
-const FastCase fastCases[] = {
-    {"DelayOneAndTwo", {2, 12}, {16, 200}, {1, 12}, {0, 4}, {1, 4}, 60, 10000},
-    {"FewLinesLongDelays", {2, 7}, {16, 1500}, {40, 400}, {0, 5}, {1, 5}, 60, 20000},
-    {"ManyLines", {9, 70}, {16, 600}, {10, 150}, {0, 4}, {1, 4}, 40, 30000},
-    {"ShorterThanABlock", {5, 20}, {16, 31}, {64, 90}, {1, 3}, {1, 3}, 40, 40000},
-    {"WindowsSlide", {2, 9}, {9000, 25000}, {1, 60}, {1, 3}, {1, 3}, 12, 50000},
-};
+const DelayNetworkKernel sampleKernel = delayNetworkSampleKernel;
+const DelayNetworkKernel blockKernel = delayNetworkBlockKernel;
 
-void PrintTo(const FastCase &c, std::ostream *os) { *os << c.name; }
+const FastCase fastCases[] = {
+    {"SampleShortDelays", sampleKernel, true, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
+    {"SampleLongDelays", sampleKernel, true, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
+    {"SampleRingsWrap", sampleKernel, true, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
+    {"NarrowDelayBelowWidth", blockKernel, true, 0, {16, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
+    {"BlockDelayOneAndTwo", blockKernel, false, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
+    {"BlockManyLines", blockKernel, false, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
+    {"BlockShorterThanABlock", blockKernel, false, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
+    {"BlockRingsWrap", blockKernel, false, 14, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
+};
 
 const ValueMix &mixFor(unsigned seed) {
   static const ValueMix mixes[] = {
@@ -68,17 +89,24 @@ struct PathAndCase {
   FastCase shape;
 };
 
-void PrintTo(const PathAndCase &c, std::ostream *os) {
-  *os << (c.path == delayNetworkAvx2 ? "Avx2/" : "Sse2/") << c.shape.name;
+const char *pathName(DelayNetworkPath path) {
+  return path == delayNetworkAvx2 ? "Avx2" : path == delayNetworkSse2 ? "Sse2" : "General";
 }
 
-class BlockedPaths : public ::testing::TestWithParam<PathAndCase> {};
+void PrintTo(const PathAndCase &c, std::ostream *os) {
+  *os << pathName(c.path) << "/" << c.shape.name;
+}
 
-TEST_P(BlockedPaths, MatchReference) {
+class VectorPaths : public ::testing::TestWithParam<PathAndCase> {};
+
+TEST_P(VectorPaths, MatchReference) {
   const PathAndCase &param = GetParam();
   if (param.path == delayNetworkAvx2 && fastestSupportedPath() != delayNetworkAvx2)
     GTEST_SKIP() << "this processor or system has no AVX2";
   const FastCase &c = param.shape;
+  const int widest = widestSampleNetwork(param.path);
+  const int width = lanesOf(param.path);
+  const Range lines = c.narrow ? Range{2, widest} : Range{widest + 1, c.mostLines};
   forcedPath = param.path;
   for (int n = 0; n < c.networks; ++n) {
     const unsigned seed = c.firstSeed + unsigned(n);
@@ -86,19 +114,25 @@ TEST_P(BlockedPaths, MatchReference) {
     std::mt19937 rng(seed);
     auto pick = [&](Range r) { return std::uniform_int_distribution<int>(r.lo, r.hi)(rng); };
     NetworkShape shape;
-    shape.L = pick(c.L);
+    shape.L = pick(lines);
     shape.N = pick(c.N);
     shape.Nb = pick(c.Nb);
     shape.Na = pick(c.Na);
     shape.d = randomDelays(rng, shape.L, c.delay.lo, c.delay.hi);
-    // Make sure the smallest delay of the range occurs, since it sets the
-    // block length.
-    shape.d[std::uniform_int_distribution<int>(0, shape.L - 1)(rng)] = c.delay.lo + n % 3;
+    // Make sure the chosen smallest delay occurs, since it sets the block
+    // length and picks the kernel.
+    const int smallest = c.smallest == atWidth ? width + n % 3
+                         : c.smallest == belowWidth ? 1 + n % (width - 1)
+                                                    : c.delay.lo + n % 3;
+    for (auto &v : shape.d)
+      if (v < smallest) v = smallest;
+    shape.d[std::uniform_int_distribution<int>(0, shape.L - 1)(rng)] = smallest;
     const ReferenceNetwork net = randomNetwork(rng, shape, mixFor(seed));
     const ReferenceOutput want = referenceRun(net);
     const bool withSum = n % 4 != 3;
     const CoreOutput got = runCore(net, withSum, 8 * (n % 2), runForced);
-    ASSERT_EQ(pathTaken, param.path) << describeNetwork(net);
+    ASSERT_EQ(ran.path, param.path) << describeNetwork(net);
+    ASSERT_EQ(ran.kernel, c.kernel) << describeNetwork(net);
     ASSERT_TRUE(sameOutputs(net, want, got, withSum));
     ASSERT_TRUE(keptScratchContract(net));
   }
@@ -112,14 +146,12 @@ std::vector<PathAndCase> allPathsAndCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, BlockedPaths, ::testing::ValuesIn(allPathsAndCases()),
+    Paths, VectorPaths, ::testing::ValuesIn(allPathsAndCases()),
     [](const ::testing::TestParamInfo<PathAndCase> &info) {
-      return std::string(info.param.path == delayNetworkAvx2 ? "Avx2_" : "Sse2_") +
-             info.param.shape.name;
+      return std::string(pathName(info.param.path)) + "_" + info.param.shape.name;
     });
 
-// Shapes the blocked paths leave to the general one, and the choice the
-// public entry makes for a shape that suits them.
+// Shapes the vector paths leave to the general one.
 struct FallbackCase {
   const char *name;
   std::int32_t N, L, delay0, delayRest;
@@ -146,7 +178,8 @@ TEST_P(GeneralFallback, RunsAndMatches) {
   for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2}) {
     forcedPath = path;
     const CoreOutput got = runCore(net, true, 0, runForced);
-    EXPECT_EQ(pathTaken, delayNetworkGeneral);
+    EXPECT_EQ(ran.path, delayNetworkGeneral);
+    EXPECT_EQ(ran.kernel, delayNetworkScalarKernel);
     EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
     EXPECT_TRUE(keptScratchContract(net));
   }

@@ -5,6 +5,7 @@
 // xgetbv have shown that the processor and system support AVX2.
 #include "blocked_plan.h"
 #include "delay_network_paths.h"
+#include "sample_plan.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -17,15 +18,25 @@ namespace {
 #include "lanes_scalar.h"
 #include "lanes_avx2.h"
 #include "blocked_kernel.h"
+#include "sample_kernel.h"
 }  // namespace
 
-// x86 has 8 vector registers, x86-64 16: the tiles are sized to fit.
-bool runBlockedAvx2(const NetworkShapeArgs &net, double *s, double *y) {
+// Narrow networks run per sample, wide ones in blocks. x86 has 8 vector
+// registers, x86-64 16: the groups of lines and the feedback tiles are
+// sized to fit.
+DelayNetworkKernel runVectorAvx2(const NetworkShapeArgs &net, double *s, double *y) {
 #if defined(__x86_64__)
-  return runBlocked<Avx2Lanes, 2, 4, 4>(net, s, y);
+  const int sampleGroups = 2;
+  if (net.L <= sampleGroups * Avx2Lanes::W && runSamplePath<Avx2Lanes, sampleGroups>(net, s, y))
+    return delayNetworkSampleKernel;
+  if (runBlocked<Avx2Lanes, 2, 4, 4>(net, s, y)) return delayNetworkBlockKernel;
 #else
-  return runBlocked<Avx2Lanes, 2, 2, 2>(net, s, y);
+  const int sampleGroups = 2;
+  if (net.L <= sampleGroups * Avx2Lanes::W && runSamplePath<Avx2Lanes, sampleGroups>(net, s, y))
+    return delayNetworkSampleKernel;
+  if (runBlocked<Avx2Lanes, 2, 2, 2>(net, s, y)) return delayNetworkBlockKernel;
 #endif
+  return delayNetworkScalarKernel;
 }
 #if defined(__clang__)
 #pragma clang attribute pop

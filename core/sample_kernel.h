@@ -1,0 +1,225 @@
+// The per-sample sample loop (see sample_plan.h), written once over a lane
+// type S and compiled once per instruction set; included inside an unnamed
+// namespace like blocked_kernel.h, after it (it shares QUORVANE_FIXED_LOOP).
+//
+// Samples go in groups of S::W. Within a group each sample runs the
+// recursion and the feedback sums with lanes across lines, keeping its rows;
+// at the group's end the rows are transposed, so that Y, ysum and the
+// signal samples are read and written a vector of samples at a time, and
+// each line's new inputs are scattered to the rows its delay will read them
+// from. The smallest delay is at least S::W, so no row is read before the
+// group that writes it has ended.
+//
+// Numeric invariants, the same as the general path's: every lane is one
+// line's own sum (or, after a transpose, one sample's), started at +0 and
+// added in increasing index; each product and sum is rounded on its own (no
+// FMA); each filter output is a true division by a(j, 0); the feedback sum
+// of line j adds A(j, k) * y(i, k) for k = 0 .. L-1 in order, then the
+// signal sample; ysum(n) adds the lines in increasing j onto what it holds
+// on entry. Padding lanes compute zeros and are never stored anywhere a
+// result is read from.
+//
+// Needs: delay_network_paths.h, sample_plan.h and the lane header for S.
+
+template <class S, int G>
+struct SampleKernel {
+  typedef typename S::V V;
+  static const int W = S::W;
+  static const std::size_t Lp = static_cast<std::size_t>(G) * S::W;
+
+  const NetworkShapeArgs &net;
+  const SamplePlan &p;
+  const std::size_t L, N;
+  const std::int32_t ringRows, mirrored;  // mirrored: rows repeated before row 0
+  std::int32_t delay[samplePathMostLines];
+
+  SampleKernel(const NetworkShapeArgs &n, const SamplePlan &plan)
+      : net(n), p(plan), L(static_cast<std::size_t>(n.L)),
+        N(static_cast<std::size_t>(n.N)), ringRows(plan.ringMask + 1),
+        mirrored(n.Nb > 0 ? n.Nb - 1 : 0) {
+    for (std::size_t j = 0; j < L; ++j) delay[j] = net.d[j];
+  }
+
+  QUORVANE_INLINE double *inputRow(std::int32_t q) const {
+    return p.inputRows + static_cast<std::size_t>(q & p.ringMask) * Lp;
+  }
+  // Row h of the output rows: Na-1 rows of history, then the group.
+  QUORVANE_INLINE double *outputRow(std::int32_t h) const {
+    return p.outputRows + static_cast<std::size_t>(h) * Lp;
+  }
+
+  void fillTables() const {
+    const std::int32_t Nb = net.Nb, Na = net.Na;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Nb); ++k)
+      for (std::size_t j = 0; j < Lp; ++j) p.bRows[k * Lp + j] = j < L ? net.b[j + L * k] : 0.0;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Na); ++k)
+      for (std::size_t j = 0; j < Lp; ++j)
+        p.aRows[k * Lp + j] = j < L ? net.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
+    for (std::size_t k = 0; k < L; ++k)
+      for (std::size_t j = 0; j < Lp; ++j) p.gainRows[k * Lp + j] = j < L ? net.A[j + L * k] : 0.0;
+    // Silence before the signal: every input row (with the repeated ones)
+    // and every earlier output.
+    double *first = p.inputRows - static_cast<std::size_t>(mirrored) * Lp;
+    const std::size_t inputs = static_cast<std::size_t>(mirrored + ringRows) * Lp;
+    for (std::size_t q = 0; q < inputs; ++q) first[q] = 0.0;
+    const std::size_t outputs = static_cast<std::size_t>(Na - 1 + W) * Lp;
+    for (std::size_t q = 0; q < outputs; ++q) p.outputRows[q] = 0.0;
+  }
+
+  // Sample i, row r of its group: the filter outputs into their row (and
+  // last), the feedback sums into feedback row r.
+  QUORVANE_INLINE void sample(std::int32_t i, int r, V *last) const {
+    const std::int32_t Nb = net.Nb, Na = net.Na;
+    // The newest input row this sample reads; the older ones lie before it
+    // (the ring's repeated rows make that true at its start too).
+    const double *in = inputRow(i);
+    double *out = outputRow(Na - 1 + r);
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g) {
+      const std::size_t o = static_cast<std::size_t>(g) * W;
+      V num = S::zero();
+      for (std::int32_t k = 0; k < Nb; ++k)
+        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o), S::load(in - k * Lp + o)));
+      // The last output stays in a register: it starts the critical path
+      // (multiply, the recursion's adds, subtract, divide) of the next.
+      V rec = S::zero();
+      if (Na >= 2) rec = S::add(rec, S::mul(S::load(p.aRows + Lp + o), last[g]));
+      for (std::int32_t k = 2; k < Na; ++k)
+        rec = S::add(rec, S::mul(S::load(p.aRows + k * Lp + o), S::load(out - k * Lp + o)));
+      const V y = S::div(S::sub(num, rec), S::load(p.aRows + o));
+      S::store(out + o, y);
+      last[g] = y;
+    }
+    // Feedback sums, lanes across the lines fed, adding k = 0 .. L-1 in
+    // order; each output comes from its register, not from the row just
+    // stored (a reload would wait for the store).
+    V fb[G];
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g) fb[g] = S::zero();
+    QUORVANE_FIXED_LOOP
+    for (int h = 0; h < G; ++h) {
+      QUORVANE_FIXED_LOOP
+      for (int l = 0; l < W; ++l) {
+        const std::size_t k = static_cast<std::size_t>(h) * W + l;
+        if (k >= L) break;
+        const V yk = S::lane(last[h], l);
+        QUORVANE_FIXED_LOOP
+        for (int g = 0; g < G; ++g)
+          fb[g] = S::add(fb[g], S::mul(S::load(p.gainRows + k * Lp + g * W), yk));
+      }
+    }
+    double *fbRow = p.feedbackRows + static_cast<std::size_t>(r) * Lp;
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g) S::store(fbRow + g * W, fb[g]);
+  }
+
+  // Line j's inputs for the `count` samples from i0, into the rows its
+  // delay reads them from; a row among the ring's last is also written to
+  // its repeat before row 0.
+  QUORVANE_INLINE void storeInput(std::size_t j, std::int32_t i0, const double *values,
+                                  int count) const {
+    const std::int32_t first = (i0 + delay[j]) & p.ringMask;
+    double *row = p.inputRows + static_cast<std::size_t>(first) * Lp + j;
+    if (first + count <= ringRows - mirrored) {
+      QUORVANE_FIXED_LOOP
+      for (int r = 0; r < W; ++r)
+        if (r < count) row[r * Lp] = values[r];
+      return;
+    }
+    for (int r = 0; r < count; ++r) {
+      const std::int32_t q = (first + r) & p.ringMask;
+      p.inputRows[static_cast<std::size_t>(q) * Lp + j] = values[r];
+      if (q >= ringRows - mirrored)
+        p.inputRows[(static_cast<std::size_t>(q) - ringRows) * Lp + j] = values[r];
+    }
+  }
+
+  // The end of a whole group from i0: outputs, sums and new inputs a
+  // vector of samples at a time.
+  QUORVANE_INLINE void finishGroup(std::int32_t i0) const {
+    const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
+    const double *x = net.x + n0;
+    double *Y = net.Y + n0;
+    V sum = net.ysum ? S::load(net.ysum + n0) : S::zero();
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g) {
+      V y[W], fb[W];
+      QUORVANE_FIXED_LOOP
+      for (int r = 0; r < W; ++r) {
+        y[r] = S::load(outputRow(net.Na - 1 + r) + g * W);
+        fb[r] = S::load(p.feedbackRows + static_cast<std::size_t>(r) * Lp + g * W);
+      }
+      S::transpose(y);
+      S::transpose(fb);
+      QUORVANE_FIXED_LOOP
+      for (int l = 0; l < W; ++l) {
+        const std::size_t j = static_cast<std::size_t>(g) * W + l;
+        if (j >= L) break;
+        S::store(Y + j * N, y[l]);
+        sum = S::add(sum, y[l]);
+        double in[W];
+        S::store(in, S::add(fb[l], S::load(x + j * N)));
+        storeInput(j, i0, in, W);
+      }
+    }
+    if (net.ysum) S::store(net.ysum + n0, sum);
+    keepHistory(W);
+  }
+
+  // The same for the last, shorter group, one sample at a time.
+  void finishPartialGroup(std::int32_t i0, int count) const {
+    for (std::size_t j = 0; j < L; ++j) {
+      double in[W];
+      for (int r = 0; r < count; ++r) {
+        const std::size_t n = static_cast<std::size_t>(i0 - net.P + r);
+        net.Y[n + j * N] = outputRow(net.Na - 1 + r)[j];
+        in[r] = p.feedbackRows[static_cast<std::size_t>(r) * Lp + j] + net.x[n + j * N];
+      }
+      storeInput(j, i0, in, count);
+    }
+    if (net.ysum) {
+      for (int r = 0; r < count; ++r) {
+        const std::size_t n = static_cast<std::size_t>(i0 - net.P + r);
+        double sum = net.ysum[n];
+        for (std::size_t j = 0; j < L; ++j) sum = sum + outputRow(net.Na - 1 + r)[j];
+        net.ysum[n] = sum;
+      }
+    }
+  }
+
+  // The group's last Na-1 outputs become the next group's history.
+  QUORVANE_INLINE void keepHistory(int count) const {
+    for (std::int32_t h = 0; h < net.Na - 1; ++h)
+      QUORVANE_FIXED_LOOP
+      for (int g = 0; g < G; ++g)
+        S::store(outputRow(h) + g * W, S::load(outputRow(h + count) + g * W));
+  }
+
+  void run() const {
+    fillTables();
+    V last[G];
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g) last[g] = S::zero();
+    const std::int32_t T = net.T;
+    std::int32_t i0 = net.P;
+    for (; i0 + W <= T; i0 += W) {
+      QUORVANE_FIXED_LOOP
+      for (int r = 0; r < W; ++r) sample(i0 + r, r, last);
+      finishGroup(i0);
+    }
+    const int rest = T - i0;
+    for (int r = 0; r < rest; ++r) sample(i0 + r, r, last);
+    finishPartialGroup(i0, rest);
+  }
+};
+
+// Lines fill at most Gmax vectors.
+template <class S, int Gmax>
+bool runSamplePath(const NetworkShapeArgs &net, double *s, double *y) {
+  SamplePlan plan;
+  if (!planSamplePath(net, S::W, s, y, &plan) || plan.Lp > Gmax * S::W) return false;
+  // Gmax is at most 2 (the register file), so only these two occur.
+  if (plan.Lp == S::W) SampleKernel<S, 1>(net, plan).run();
+  else SampleKernel<S, 2>(net, plan).run();
+  return true;
+}

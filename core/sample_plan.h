@@ -1,0 +1,47 @@
+// How the per-sample path lays out its work in the two scratch blocks.
+//
+// The per-sample path is for narrow networks, whose lines all fit in a
+// vector or two: it runs the recursion exactly as written, one sample at a
+// time, with lanes across lines. A line's input is stored where its own
+// numerator will read it: row q of the input ring holds, in lane j, what
+// entered line j at time q - d(j), so one vector load per numerator term
+// serves every line despite their different delays. Each sample's new
+// inputs are scattered, one lane at a time, to the rows their delays point
+// at. Everything of one sample sits in one loop iteration, so the
+// processor overlaps the other lines' work and the feedback with the
+// recursion's divide, which is what bounds a narrow network.
+#ifndef QUORVANE_CORE_SAMPLE_PLAN_H
+#define QUORVANE_CORE_SAMPLE_PLAN_H
+
+#include <cstdint>
+
+#include "delay_network_paths.h"
+
+// The per-sample path takes networks of at most this many lines.
+const std::int32_t samplePathMostLines = 16;
+
+struct SamplePlan {
+  std::int32_t Lp;         // L rounded up to the vector width (row length)
+  // s block: the input ring, ringMask + 1 rows of Lp, row q at
+  // inputRows[(q & ringMask) * Lp]. Its last Nb-1 rows are repeated just
+  // before row 0, so the Nb rows one numerator reads can be addressed back
+  // from the newest without wrapping.
+  double *inputRows;
+  std::int32_t ringMask;
+  // y block, in this order:
+  double *bRows;           // Nb rows of Lp: b(j, k) at bRows[k*Lp + j], 0 padded
+  double *aRows;           // Na rows of Lp: a(j, k); padding divides 0 by 1
+  double *gainRows;        // L rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded
+  double *outputRows;      // Na-1+W rows of Lp: the Na-1 outputs before a
+                           // group of W samples, then the group's
+  double *feedbackRows;    // W rows of Lp: a group's feedback sums
+};
+
+// Fills plan for lanes of W doubles, or returns false when the network does
+// not suit the path: fewer than two or more than samplePathMostLines lines,
+// a delay shorter than W (a group of W samples must end before its inputs
+// are read), very few samples, or too little room in the blocks.
+bool planSamplePath(const NetworkShapeArgs &net, std::int32_t W, double *s,
+                    double *y, SamplePlan *plan);
+
+#endif
