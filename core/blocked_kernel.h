@@ -204,6 +204,9 @@ void outputsBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
   for (std::int32_t j = 0; j < net.L; ++j) {
     const double *src = p.yLines + static_cast<std::size_t>(j) * p.yLineStride;
     double *dst = net.Y + n0 + static_cast<std::size_t>(net.N) * j;
+    // Y is written once, in as many streams as lines: fetch it for
+    // writing two blocks ahead.
+    for (std::int32_t r = 0; r < len; r += 8) __builtin_prefetch(dst + 2 * p.B + r, 1, 0);
     moveDown<S>(dst, src, len);
   }
   if (!net.ysum) return;
@@ -257,6 +260,9 @@ void feedbackTile(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
     const std::int32_t line = j0 + c;
     double *in = inputAt(run, line, i0 + r0);
     const double *x = net.x + static_cast<std::size_t>(net.N) * line + n;
+    // The signal is read once, from memory, in as many streams as lines:
+    // ask for it two blocks ahead.
+    __builtin_prefetch(x + 2 * p.B, 0, 0);
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) {
       const typename S::V out = S::add(acc[c][v], S::load(x + v * S::W));

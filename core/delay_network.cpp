@@ -57,6 +57,12 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
   return ran;
 }
 
+std::int32_t sampleKernelMostLines(DelayNetworkPath path) {
+  if (path == delayNetworkAvx2) return sampleKernelAvx2MostLines();
+  if (path == delayNetworkSse2) return sampleKernelSse2MostLines();
+  return 0;
+}
+
 void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
                      const std::int32_t *d, const double *b, std::int32_t Nb,
                      const double *a, std::int32_t Na, const double *A,

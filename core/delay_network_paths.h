@@ -68,7 +68,13 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
 // it ran, or delayNetworkScalarKernel, having written nothing but scratch,
 // when the network suits neither of its kernels.
 void runGeneralPath(const NetworkShapeArgs &net, double *s, double *y);
+
+// The most lines the per-sample kernel of a vector path takes; wider
+// networks go to the block kernel.
+std::int32_t sampleKernelMostLines(DelayNetworkPath path);
 DelayNetworkKernel runVectorSse2(const NetworkShapeArgs &net, double *s, double *y);
 DelayNetworkKernel runVectorAvx2(const NetworkShapeArgs &net, double *s, double *y);
+std::int32_t sampleKernelSse2MostLines();
+std::int32_t sampleKernelAvx2MostLines();
 
 #endif

@@ -218,8 +218,11 @@ template <class S, int Gmax>
 bool runSamplePath(const NetworkShapeArgs &net, double *s, double *y) {
   SamplePlan plan;
   if (!planSamplePath(net, S::W, s, y, &plan) || plan.Lp > Gmax * S::W) return false;
-  // Gmax is at most 2 (the register file), so only these two occur.
-  if (plan.Lp == S::W) SampleKernel<S, 1>(net, plan).run();
-  else SampleKernel<S, 2>(net, plan).run();
+  // Gmax is at most 3 (the register file).
+  switch (plan.Lp / S::W) {
+    case 1: SampleKernel<S, 1>(net, plan).run(); break;
+    case 2: SampleKernel<S, Gmax >= 2 ? 2 : 1>(net, plan).run(); break;
+    default: SampleKernel<S, Gmax >= 3 ? 3 : 1>(net, plan).run(); break;
+  }
   return true;
 }

@@ -16,7 +16,6 @@
 #include "delay_network_paths.h"
 #include "random_network.h"
 #include "reference_network.h"
-#include "sample_plan.h"
 
 namespace {
 
@@ -34,8 +33,7 @@ void runForced(const double *x, std::int32_t N, std::int32_t L,
 
 int lanesOf(DelayNetworkPath path) { return path == delayNetworkAvx2 ? 4 : 2; }
 
-// The widest network the per-sample kernel takes on a path (two vectors).
-int widestSampleNetwork(DelayNetworkPath path) { return 2 * lanesOf(path); }
+int widestSampleNetwork(DelayNetworkPath path) { return sampleKernelMostLines(path); }
 
 struct Range {
   int lo, hi;
@@ -49,8 +47,8 @@ enum SmallestDelay { rangeLow, atWidth, belowWidth };
 struct FastCase {
   const char *name;
   DelayNetworkKernel kernel;
-  bool narrow;     // lines 2 .. twice the width (the per-sample kernel's
-                   // reach), else from just past it up to mostLines
+  bool narrow;     // lines 2 .. the per-sample kernel's reach, else from
+                   // just past it up to mostLines
   int mostLines;
   Range N, delay;
   SmallestDelay smallest;
