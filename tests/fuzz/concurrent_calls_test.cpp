@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -109,7 +110,10 @@ TEST(ConcurrentCalls, SeparateDataGivesTheBitsOfOneCallAtATime) {
 
   for (int t = 0; t < threads; ++t)
     EXPECT_TRUE(complaints[t].empty()) << "thread " << t << ": " << complaints[t].front();
-  EXPECT_TRUE(overlapAcrossThreads(when)) << "no two calls ran at the same time";
+  // Natively the calls must really have overlapped, or this proved nothing;
+  // under a tool that serialises threads the bits are still checked.
+  if (!std::getenv("QUORVANE_THREADS_SERIALISED"))
+    EXPECT_TRUE(overlapAcrossThreads(when)) << "no two calls ran at the same time";
 }
 
 TEST(ConcurrentCalls, ErrorsOnSomeThreadsLeaveTheOthersAlone) {
