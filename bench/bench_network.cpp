@@ -86,12 +86,3 @@ BenchNetwork makeBenchNetwork(const BenchCase &c) {
 double multiplyAddsPerSample(const BenchNetwork &net) {
   return double(net.L) * (net.Nb + (net.Na - 1) + net.L);
 }
-
-double inputBytes(const BenchNetwork &net) {
-  return 8.0 * (net.x.size() + net.b.size() + net.a.size() + net.A.size()) +
-         4.0 * net.d.size();
-}
-
-double outputBytes(const BenchNetwork &net) {
-  return 8.0 * (double(net.N) * net.L + net.N);
-}

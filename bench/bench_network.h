@@ -26,8 +26,4 @@ BenchNetwork makeBenchNetwork(const BenchCase &c);
 // Multiply-add pairs per sample: numerator, recursion and feedback sums.
 double multiplyAddsPerSample(const BenchNetwork &net);
 
-// Bytes of the arguments and of the two outputs.
-double inputBytes(const BenchNetwork &net);
-double outputBytes(const BenchNetwork &net);
-
 #endif

@@ -26,6 +26,7 @@ struct SampleKernel {
   typedef typename S::V V;
   static const int W = S::W;
   static const std::size_t Lp = static_cast<std::size_t>(G) * S::W;
+  static const std::int32_t unrolledTerms = 6;
 
   const NetworkShapeArgs &net;
   const SamplePlan &p;
@@ -77,14 +78,26 @@ struct SampleKernel {
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       const std::size_t o = static_cast<std::size_t>(g) * W;
+      // Short filters, the usual case, run unrolled; longer ones go on in
+      // a loop, the terms still in increasing k.
       V num = S::zero();
-      for (std::int32_t k = 0; k < Nb; ++k)
+      QUORVANE_FIXED_LOOP
+      for (std::int32_t k = 0; k < unrolledTerms; ++k) {
+        if (k >= Nb) break;
+        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o), S::load(in - k * Lp + o)));
+      }
+      for (std::int32_t k = unrolledTerms; k < Nb; ++k)
         num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o), S::load(in - k * Lp + o)));
       // The last output stays in a register: it starts the critical path
       // (multiply, the recursion's adds, subtract, divide) of the next.
       V rec = S::zero();
       if (Na >= 2) rec = S::add(rec, S::mul(S::load(p.aRows + Lp + o), last[g]));
-      for (std::int32_t k = 2; k < Na; ++k)
+      QUORVANE_FIXED_LOOP
+      for (std::int32_t k = 2; k < unrolledTerms; ++k) {
+        if (k >= Na) break;
+        rec = S::add(rec, S::mul(S::load(p.aRows + k * Lp + o), S::load(out - k * Lp + o)));
+      }
+      for (std::int32_t k = unrolledTerms; k < Na; ++k)
         rec = S::add(rec, S::mul(S::load(p.aRows + k * Lp + o), S::load(out - k * Lp + o)));
       const V y = S::div(S::sub(num, rec), S::load(p.aRows + o));
       S::store(out + o, y);
@@ -134,6 +147,20 @@ struct SampleKernel {
     }
   }
 
+  // The same for a whole group, the values straight from their register.
+  QUORVANE_INLINE void storeInputs(std::size_t j, std::int32_t i0, V values) const {
+    const std::int32_t first = (i0 + delay[j]) & p.ringMask;
+    if (first + W <= ringRows - mirrored) {
+      double *row = p.inputRows + static_cast<std::size_t>(first) * Lp + j;
+      QUORVANE_FIXED_LOOP
+      for (int r = 0; r < W; ++r) row[r * Lp] = values[r];
+      return;
+    }
+    double spread[W];
+    S::store(spread, values);
+    storeInput(j, i0, spread, W);
+  }
+
   // The end of a whole group from i0: outputs, sums and new inputs a
   // vector of samples at a time.
   QUORVANE_INLINE void finishGroup(std::int32_t i0) const {
@@ -157,9 +184,7 @@ struct SampleKernel {
         if (j >= L) break;
         S::store(Y + j * N, y[l]);
         sum = S::add(sum, y[l]);
-        double in[W];
-        S::store(in, S::add(fb[l], S::load(x + j * N)));
-        storeInput(j, i0, in, W);
+        storeInputs(j, i0, S::add(fb[l], S::load(x + j * N)));
       }
     }
     if (net.ysum) S::store(net.ysum + n0, sum);
