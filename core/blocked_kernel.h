@@ -10,7 +10,7 @@
 //   transpose   the block's output rows back into one run per line;
 //   outputs     Y and ysum from those runs;
 //   feedback    s(i, j) = sum_k A(j, k) * y(i, k) + x, a small matrix
-//               product with lanes across samples, into the input window.
+//               product with lanes across samples, into the input ring.
 //
 // Numeric invariants, the same as the general path's: every lane carries
 // one whole sum, started at +0 and added in increasing index, each product
@@ -31,7 +31,7 @@
 // recursion's last outputs through memory, on its critical path.
 #define QUORVANE_INLINE inline __attribute__((always_inline))
 
-// Where the moving windows stand during one call.
+// Where the output rows stand during one call.
 struct BlockedRun {
   const NetworkShapeArgs *net;
   const BlockedPlan *plan;

@@ -1,10 +1,10 @@
-// How a blocked path lays out its work in the two scratch blocks, worked
+// How the block kernel lays out its work in the two scratch blocks, worked
 // out once per call before any sample is computed.
 //
-// The blocked paths run B samples at a time. B never exceeds the smallest
+// The block kernel runs B samples at a time. B never exceeds the smallest
 // delay, so every numerator read of a block falls before the block, and
 // the block's feedback becomes a small matrix product. When B is at most
-// half the smallest delay the paths also run "lagged": block b's recursion
+// half the smallest delay the kernel also runs "lagged": block b's recursion
 // comes before block b-1's outputs and feedback, which do not depend on it,
 // so the processor can overlap the recursion's divider latency with them.
 //
@@ -51,7 +51,7 @@ struct BlockedPlan {
 };
 
 // Fills plan for a path with W lanes, or returns false when the network
-// does not suit a blocked path: fewer than two lines, a delay of 0, very
+// does not suit the block kernel: fewer than two lines, a delay of 0, very
 // few samples, or too little room in the blocks.
 bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
                  double *y, BlockedPlan *plan);

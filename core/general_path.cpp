@@ -1,7 +1,7 @@
 // The general path: the loop exactly as the recursion reads, one sample at
 // a time, all lines' filters first, then all lines' feedback. It takes any
 // shape, including delay-0 lines and single lines, and serves as the
-// yardstick the blocked paths must match bit for bit.
+// yardstick the vector paths must match bit for bit.
 //
 // Layout: s(i, j) at s[i + T*j] and y(i, j) at y[i + T*j], whole histories.
 #include "delay_network_paths.h"

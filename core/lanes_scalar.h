@@ -1,6 +1,6 @@
-// One double per "vector": the blocked kernel's tails (the samples and lines
+// One double per "vector": the block kernel's tails (the samples and lines
 // left over after whole vectors) run through the same code with these.
-// Included inside an unnamed namespace by each blocked path's source file.
+// Included inside an unnamed namespace by each vector path's source file.
 #ifndef QUORVANE_CORE_LANES_SCALAR_H
 #define QUORVANE_CORE_LANES_SCALAR_H
 
