@@ -9,7 +9,10 @@
 # without exceptions or RTTI and linked by the C driver with libgcc static:
 # no libstdc++ or libgcc_s at run time. Unwind tables stay, so a host that
 # unwinds through the module on error can.
-set(QUORVANE_NUMERIC_FLAGS -ffp-contract=off -fno-fast-math -fno-unsafe-math-optimizations)
+# (-fno-fast-math already turns off unsafe-math; clang 14 reads an explicit
+# -fno-unsafe-math-optimizations as strict FP-exception semantics, which only
+# costs speed.)
+set(QUORVANE_NUMERIC_FLAGS -ffp-contract=off -fno-fast-math)
 
 function(quorvane_module_flags target)
   target_compile_options(${target} PRIVATE
