@@ -63,31 +63,41 @@ void moveDown(double *dst, const double *src, std::int32_t count) {
 // ---- numerator ----------------------------------------------------------
 
 // Lines [j0, j1) and block samples [r0, r1), both in steps of S::W: W lines'
-// sums over W consecutive samples, transposed into W rows.
+// sums over W consecutive samples, transposed into W rows. The lines' read
+// positions are found once per block, not once per vector of samples, and
+// the W lines' sums advance together through k (each lane still adds its
+// own terms in increasing k), so short filters are not a string of
+// two-term loops waiting on address arithmetic.
 template <class S>
 void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
                      std::int32_t j1, std::int32_t r0, std::int32_t r1) {
   const NetworkShapeArgs &net = *run.net;
   const BlockedPlan &p = *run.plan;
   const std::size_t L = static_cast<std::size_t>(net.L);
+  const std::size_t Lp = static_cast<std::size_t>(p.Lp);
+  const std::int32_t Nb = net.Nb;
   for (std::int32_t j = j0; j < j1; j += S::W) {
+    // From the earliest position the block reads, so the run is whole.
+    const double *in[S::W];
+    QUORVANE_FIXED_LOOP
+    for (int l = 0; l < S::W; ++l) {
+      const std::int32_t line = j + l;
+      in[l] = inputAt(run, line, i0 - net.d[line] - (Nb - 1)) + (Nb - 1);
+    }
     for (std::int32_t r = r0; r < r1; r += S::W) {
       typename S::V v[S::W];
       QUORVANE_FIXED_LOOP
-      for (int l = 0; l < S::W; ++l) {
-        const std::int32_t line = j + l;
-        // From the earliest position the block reads, so the run is whole.
-        const double *in =
-            inputAt(run, line, i0 - net.d[line] - (net.Nb - 1)) + (net.Nb - 1) + r;
-        typename S::V sum = S::zero();
-        for (std::int32_t k = 0; k < net.Nb; ++k)
-          sum = S::add(sum, S::mul(S::set1(net.b[line + L * k]), S::load(in - k)));
-        v[l] = sum;
+      for (int l = 0; l < S::W; ++l) v[l] = S::zero();
+      const double *bk = net.b + j;
+      for (std::int32_t k = 0; k < Nb; ++k, bk += L) {
+        QUORVANE_FIXED_LOOP
+        for (int l = 0; l < S::W; ++l)
+          v[l] = S::add(v[l], S::mul(S::set1(bk[l]), S::load(in[l] + r - k)));
       }
       S::transpose(v);
       QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l)
-        S::store(p.numRows + static_cast<std::size_t>(r + l) * p.Lp + j, v[l]);
+        S::store(p.numRows + static_cast<std::size_t>(r + l) * Lp + j, v[l]);
     }
   }
 }
