@@ -19,28 +19,13 @@ namespace {
 #include "lanes_avx2.h"
 #include "blocked_kernel.h"
 #include "sample_kernel.h"
-
-// Narrow networks run per sample, wide ones in blocks. x86 has 8 vector
-// registers, x86-64 16: the groups of lines and the feedback tiles are
-// sized to fit.
-#if defined(__x86_64__)
-const int sampleGroups = 3;
-#else
-const int sampleGroups = 2;
-#endif
+#include "vector_path_choice.h"
 }  // namespace
 
 std::int32_t sampleKernelAvx2MostLines() { return sampleGroups * Avx2Lanes::W; }
 
 DelayNetworkKernel runVectorAvx2(const NetworkShapeArgs &net, double *s, double *y) {
-  if (net.L <= sampleGroups * Avx2Lanes::W && runSamplePath<Avx2Lanes, sampleGroups>(net, s, y))
-    return delayNetworkSampleKernel;
-#if defined(__x86_64__)
-  if (runBlocked<Avx2Lanes, 2, 4, 4>(net, s, y)) return delayNetworkBlockKernel;
-#else
-  if (runBlocked<Avx2Lanes, 2, 2, 2>(net, s, y)) return delayNetworkBlockKernel;
-#endif
-  return delayNetworkScalarKernel;
+  return runVectorPath<Avx2Lanes>(net, s, y);
 }
 #if defined(__clang__)
 #pragma clang attribute pop

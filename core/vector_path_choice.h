@@ -1,0 +1,25 @@
+// Which kernel a vector path runs, for either lane width. Included inside
+// each vector path's unnamed namespace after its lanes and kernels, so that
+// it is compiled for that path's instruction set (the AVX2 file's target
+// pragma covers it too).
+//
+// Narrow networks run per sample, wide ones in blocks. x86 has 8 vector
+// registers, x86-64 16: the groups of lines and the feedback tiles are
+// sized to fit.
+#if defined(__x86_64__)
+const int sampleGroups = 3;
+#else
+const int sampleGroups = 2;
+#endif
+
+template <class Lanes>
+DelayNetworkKernel runVectorPath(const NetworkShapeArgs &net, double *s, double *y) {
+  if (net.L <= sampleGroups * Lanes::W && runSamplePath<Lanes, sampleGroups>(net, s, y))
+    return delayNetworkSampleKernel;
+#if defined(__x86_64__)
+  if (runBlocked<Lanes, 2, 4, 4>(net, s, y)) return delayNetworkBlockKernel;
+#else
+  if (runBlocked<Lanes, 2, 2, 2>(net, s, y)) return delayNetworkBlockKernel;
+#endif
+  return delayNetworkScalarKernel;
+}
