@@ -51,6 +51,12 @@ inline double *outputRow(const BlockedRun &run, std::int32_t i) {
   return p.yRows + static_cast<std::size_t>(i - run.yBase) * p.Lp;
 }
 
+// The finished block's first value of a line, in the line copy.
+inline double *lineValues(const BlockedRun &run, std::int32_t line) {
+  const BlockedPlan &p = *run.plan;
+  return p.yLines + static_cast<std::size_t>(line) * p.yLineStride + p.yLineFirst;
+}
+
 // Copies count doubles from src to the lower address dst, front to back;
 // safe for overlapping runs since dst < src.
 template <class S>
@@ -58,6 +64,13 @@ void moveDown(double *dst, const double *src, std::int32_t count) {
   std::int32_t r = 0;
   for (; r + S::W <= count; r += S::W) S::store(dst + r, S::load(src + r));
   for (; r < count; ++r) dst[r] = src[r];
+}
+
+// Orders every earlier store, streaming ones included, before later ones.
+inline void storeFence() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_sfence();
+#endif
 }
 
 // ---- numerator ----------------------------------------------------------
@@ -180,7 +193,6 @@ void makeRoomForRows(BlockedRun &run, std::int32_t i0, std::int32_t len) {
 template <class S>
 void transposeRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
                      std::int32_t j1, std::int32_t r0, std::int32_t r1) {
-  const BlockedPlan &p = *run.plan;
   for (std::int32_t j = j0; j < j1; j += S::W) {
     for (std::int32_t r = r0; r < r1; r += S::W) {
       typename S::V v[S::W];
@@ -189,7 +201,7 @@ void transposeRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
       S::transpose(v);
       QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l)
-        S::store(p.yLines + static_cast<std::size_t>(j + l) * p.yLineStride + r, v[l]);
+        S::store(lineValues(run, j + l) + r, v[l]);
     }
   }
 }
@@ -197,41 +209,81 @@ void transposeRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
 template <class S>
 void transposeBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
   const std::int32_t L = run.net->L;
+  // Each line's last values of the block before, which its line of Y
+  // left for this block to write (see outputsBlock).
+  const std::int32_t carry = run.plan->yLineFirst;
+  if (carry > 0 && i0 > run.net->P)
+    for (std::int32_t j = 0; j < L; ++j)
+      moveDown<S>(lineValues(run, j) - carry, lineValues(run, j) + run.plan->B - carry, carry);
   const std::int32_t Lv = L - L % S::W, lenV = len - len % S::W;
   transposeRegion<S>(run, i0, 0, Lv, 0, lenV);
   transposeRegion<ScalarLanes>(run, i0, Lv, L, 0, len);
   transposeRegion<ScalarLanes>(run, i0, 0, Lv, lenV, len);
 }
 
+// count values from src into Y at dst: whole 64-byte lines of Y as whole
+// vectors, streamed past the cache when asked; single stores where a line
+// is only partly written (only at either end of a column).
+template <class S>
+void writeOutputs(double *dst, const double *src, std::int32_t count, bool streaming) {
+  std::int32_t r = static_cast<std::int32_t>(((64 - (reinterpret_cast<std::uintptr_t>(dst) & 63)) & 63) / 8);
+  if (r > count) r = count;
+  for (std::int32_t q = 0; q < r; ++q) dst[q] = src[q];
+  for (; r + outputLineDoubles <= count; r += outputLineDoubles) {
+    QUORVANE_FIXED_LOOP
+    for (int q = 0; q < outputLineDoubles; q += S::W) {
+      if (streaming) S::storeStreaming(dst + r + q, S::load(src + r + q));
+      else S::store(dst + r + q, S::load(src + r + q));
+    }
+  }
+  for (; r < count; ++r) dst[r] = src[r];
+}
+
 // Y(n, j) = y(P + n, j), and ysum(n) plus each line's output in increasing
 // j, onto what ysum(n) holds on entry.
+//
+// A column of Y seldom starts on a 64-byte line, and a vector store across
+// two lines costs two. So each column is written in whole lines: a block
+// writes up to the last line it fills and leaves its last few values (at
+// most outputLineDoubles) to the next block, which writes them from its line
+// copy's carry (see transposeBlock); the last block writes to the end.
 template <class S>
 void outputsBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
   const NetworkShapeArgs &net = *run.net;
   const BlockedPlan &p = *run.plan;
-  const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
+  const std::int32_t n0 = i0 - net.P;
+  const bool lastBlock = i0 + len == net.T;
   const std::int32_t lenV = len - len % S::W;
   for (std::int32_t j = 0; j < net.L; ++j) {
-    const double *src = p.yLines + static_cast<std::size_t>(j) * p.yLineStride;
-    double *dst = net.Y + n0 + static_cast<std::size_t>(net.N) * j;
-    // Y is written once, in as many streams as lines: fetch it for
-    // writing two blocks ahead.
-    for (std::int32_t r = 0; r < len; r += 8) __builtin_prefetch(dst + 2 * p.B + r, 1, 0);
-    moveDown<S>(dst, src, len);
+    const double *src = lineValues(run, j);
+    double *column = net.Y + static_cast<std::size_t>(net.N) * j;
+    if (p.yLineFirst == 0) {
+      moveDown<S>(column + n0, src, len);
+      continue;
+    }
+    if (!p.streamOutputs) {
+      // Y is written once, in as many streams as lines: fetch it for
+      // writing two blocks ahead.
+      for (std::int32_t r = 0; r < len; r += 8) __builtin_prefetch(column + n0 + 2 * p.B + r, 1, 0);
+    }
+    const std::int32_t left = static_cast<std::int32_t>(
+        (reinterpret_cast<std::uintptr_t>(column + n0) & 63) / 8);
+    const std::int32_t from = n0 - left < 0 ? 0 : n0 - left;
+    const std::int32_t to = lastBlock ? n0 + len : n0 + len - left;
+    writeOutputs<S>(column + from, src + (from - n0), to - from, p.streamOutputs);
   }
   if (!net.ysum) return;
+  const std::size_t n = static_cast<std::size_t>(n0);
   std::int32_t r = 0;
   for (; r < lenV; r += S::W) {
-    typename S::V sum = S::load(net.ysum + n0 + r);
-    for (std::int32_t j = 0; j < net.L; ++j)
-      sum = S::add(sum, S::load(p.yLines + static_cast<std::size_t>(j) * p.yLineStride + r));
-    S::store(net.ysum + n0 + r, sum);
+    typename S::V sum = S::load(net.ysum + n + r);
+    for (std::int32_t j = 0; j < net.L; ++j) sum = S::add(sum, S::load(lineValues(run, j) + r));
+    S::store(net.ysum + n + r, sum);
   }
   for (; r < len; ++r) {
-    double sum = net.ysum[n0 + r];
-    for (std::int32_t j = 0; j < net.L; ++j)
-      sum = sum + p.yLines[static_cast<std::size_t>(j) * p.yLineStride + r];
-    net.ysum[n0 + r] = sum;
+    double sum = net.ysum[n + r];
+    for (std::int32_t j = 0; j < net.L; ++j) sum = sum + lineValues(run, j)[r];
+    net.ysum[n + r] = sum;
   }
 }
 
@@ -252,7 +304,7 @@ void feedbackTile(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) acc[c][v] = S::zero();
   for (std::size_t k = 0; k < L; ++k) {
-    const double *yk = p.yLines + k * p.yLineStride + r0;
+    const double *yk = lineValues(run, static_cast<std::int32_t>(k)) + r0;
     typename S::V yv[RV];
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) yv[v] = S::load(yk + v * S::W);
@@ -357,5 +409,8 @@ bool runBlocked(const NetworkShapeArgs &net, double *s, double *y) {
     const std::int32_t last = P + (blocks - 1) * B;
     finishBlock<S, RV, C>(run, last, T - last, false);
   }
+  // Streaming stores are weakly ordered: make them visible before the
+  // caller (or a thread it hands Y to) reads Y.
+  if (plan.streamOutputs) storeFence();
   return true;
 }

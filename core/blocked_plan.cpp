@@ -13,6 +13,11 @@ std::int32_t longestBlock(std::int32_t L, std::int32_t W) {
   return L <= 2 * W ? 8 : 32;
 }
 
+// Outputs larger than this are written with streaming stores: they would
+// not stay in cache for the caller anyway, and a store that misses must
+// otherwise first fetch the line it writes.
+const std::int64_t streamingOutputBytes = std::int64_t(8) << 20;
+
 // step is a power of two. A mask rather than a division: 64-bit division
 // would need a run-time library helper on 32-bit x86.
 std::int64_t roundUp(std::int64_t v, std::int64_t step) {
@@ -70,7 +75,9 @@ bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
   for (std::int64_t B = longest;; B >>= 1) {
     if (B == 0) return false;
     p.B = static_cast<std::int32_t>(B);
-    p.yLineStride = static_cast<std::int32_t>(roundUp(B, 8) + 8);
+    p.yLineFirst = B >= outputLineDoubles && (reinterpret_cast<std::uintptr_t>(net.Y) & 7) == 0
+                       ? outputLineDoubles : 0;
+    p.yLineStride = static_cast<std::int32_t>(p.yLineFirst + roundUp(B, 8) + 8);
     const std::int64_t fixed = align + Na * Lp + B * Lp + L * p.yLineStride;
     const std::int64_t fewestRows = Na - 1 + (p.lagged ? 2 : 1) * B;
     rows = fewestRows + 16 * B;
@@ -79,6 +86,7 @@ bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
     if (fixed + rows * Lp <= room) break;
   }
   p.yRowCount = static_cast<std::int32_t>(rows);
+  p.streamOutputs = p.yLineFirst > 0 && 8 * L * std::int64_t(net.N) >= streamingOutputBytes;
 
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(y);
   double *aligned = reinterpret_cast<double *>((base + 63) & ~std::uintptr_t(63));

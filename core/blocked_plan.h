@@ -48,7 +48,19 @@ struct BlockedPlan {
   double *yLines;       // L lines of yLineStride: the finished block again,
                         // line by line, for the outputs and the feedback
   std::int32_t yLineStride;
+
+  // When blocks hold at least a 64-byte line of samples and Y's doubles are
+  // aligned as doubles, Y is written in whole lines (see outputsBlock): each
+  // line copy then keeps the previous block's last outputLineDoubles values
+  // first and the block's own from yLineFirst on; otherwise yLineFirst is 0.
+  // Large outputs are then written with streaming stores, which bypass the
+  // cache.
+  std::int32_t yLineFirst;
+  bool streamOutputs;
 };
+
+// Doubles per 64-byte line of Y.
+const std::int32_t outputLineDoubles = 8;
 
 // Fills plan for a path with W lanes, or returns false when the network
 // does not suit the block kernel: fewer than two lines, a delay of 0, very

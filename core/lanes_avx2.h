@@ -17,6 +17,14 @@ struct Avx2Lanes {
   static V set1(double v) { return V{v, v, v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double4Unaligned *>(p); }
   static void store(double *p, V v) { *reinterpret_cast<Double4Unaligned *>(p) = v; }
+  // A store that bypasses the cache, to p aligned to the vector's size.
+  static void storeStreaming(double *p, V v) {
+#if defined(__clang__)
+    __builtin_nontemporal_store(v, reinterpret_cast<V *>(p));
+#else
+    __builtin_ia32_movntpd256(p, v);
+#endif
+  }
   // Lane l (0 .. 3) in every lane.
   static V lane(V v, int l) {
     switch (l) {

@@ -1,0 +1,93 @@
+// Outputs large enough that the block kernel streams them past the cache,
+// with Y's columns starting at every alignment: the first block's partial
+// line, the values each block leaves to the next, and the last block's tail
+// must all land, in every path that has the block kernel.
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "blocked_plan.h"
+#include "core_run.h"
+#include "delay_network_paths.h"
+#include "random_network.h"
+#include "reference_network.h"
+
+namespace {
+
+DelayNetworkPath forcedPath = delayNetworkSse2;
+DelayNetworkRun ran = {delayNetworkGeneral, delayNetworkScalarKernel};
+
+void runForced(const double *x, std::int32_t N, std::int32_t L,
+               const std::int32_t *d, const double *b, std::int32_t Nb,
+               const double *a, std::int32_t Na, const double *A, double *Y,
+               double *ysum, DelayNetworkAllocate allocate,
+               DelayNetworkRelease release) {
+  ran = runDelayNetworkOn(forcedPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum,
+                          allocate, release);
+}
+
+struct LargeCase {
+  std::int32_t N, L, smallestDelay, Nb, Na;
+  std::size_t misalignment;  // bytes Y and ysum are moved off their alignment
+  bool withSum;
+  unsigned seed;
+};
+
+// N is odd, so consecutive columns start at different offsets in a line;
+// a smallest delay of 16 gives 8-sample blocks (exactly one line), of 70
+// the longest blocks.
+const LargeCase largeCases[] = {
+    {60001, 20, 70, 2, 2, 0, true, 1},
+    {60003, 21, 16, 3, 3, 8, true, 2},
+    {70001, 18, 41, 1, 4, 8, false, 3},
+};
+
+// The fixture's own check: these networks are ones the plan streams.
+bool streams(const ReferenceNetwork &net, std::int32_t W) {
+  NetworkShapeArgs shape = {};
+  shape.N = net.N;
+  shape.L = net.L;
+  shape.Nb = net.Nb;
+  shape.Na = net.Na;
+  shape.dMin = net.d[0];
+  shape.D = net.d[0];
+  for (std::int32_t v : net.d) {
+    if (v < shape.dMin) shape.dMin = v;
+    if (v > shape.D) shape.D = v;
+  }
+  shape.P = (net.Nb > net.Na ? net.Nb : net.Na) + shape.D;
+  shape.T = net.N + shape.P;
+  std::vector<double> s(static_cast<std::size_t>(net.L) * shape.T),
+      y(static_cast<std::size_t>(net.L) * shape.T), Y(1);
+  shape.Y = Y.data();
+  BlockedPlan plan;
+  return planBlocked(shape, W, s.data(), y.data(), &plan) && plan.streamOutputs;
+}
+
+TEST(LargeOutputs, StreamedColumnsMatchReference) {
+  for (const LargeCase &c : largeCases) {
+    SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
+    std::mt19937 rng(c.seed);
+    NetworkShape shape;
+    shape.N = c.N;
+    shape.L = c.L;
+    shape.Nb = c.Nb;
+    shape.Na = c.Na;
+    shape.d = randomDelays(rng, c.L, c.smallestDelay, 900);
+    shape.d[c.seed % c.L] = c.smallestDelay;
+    const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
+    const ReferenceOutput want = referenceRun(net);
+    for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2}) {
+      if (path == delayNetworkAvx2 && fastestSupportedPath() == delayNetworkSse2) continue;
+      forcedPath = path;
+      ASSERT_TRUE(streams(net, path == delayNetworkAvx2 ? 4 : 2));
+      const CoreOutput got = runCore(net, c.withSum, c.misalignment, runForced);
+      ASSERT_EQ(ran.path, path);
+      ASSERT_EQ(ran.kernel, delayNetworkBlockKernel);
+      ASSERT_TRUE(sameOutputs(net, want, got, c.withSum));
+    }
+  }
+}
+
+}  // namespace
