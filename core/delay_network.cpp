@@ -41,11 +41,19 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
   double *s = static_cast<double *>(allocate(8 * count));
   double *y = static_cast<double *>(allocate(8 * count));
 
-  // A processor without AVX2 runs the SSE2 form instead of failing.
-  if (wanted == delayNetworkAvx2 && fastestSupportedPath() != delayNetworkAvx2)
+  // A processor without AVX-512 runs the AVX2 form, one without AVX2 the
+  // SSE2 form, instead of failing.
+  const DelayNetworkPath best = fastestSupportedPath();
+  if (wanted == delayNetworkAvx512 && best != delayNetworkAvx512) wanted = delayNetworkAvx2;
+  if (wanted == delayNetworkAvx2 && best != delayNetworkAvx2 && best != delayNetworkAvx512)
     wanted = delayNetworkSse2;
+  // Narrow networks, those the AVX2 per-sample kernel takes, run there:
+  // eight lanes would leave much of each vector idle, and zmm division is
+  // slower than ymm division on several processors.
+  if (wanted == delayNetworkAvx512 && L <= sampleKernelAvx2MostLines()) wanted = delayNetworkAvx2;
   DelayNetworkRun ran = {wanted, delayNetworkScalarKernel};
-  if (wanted == delayNetworkAvx2) ran.kernel = runVectorAvx2(net, s, y);
+  if (wanted == delayNetworkAvx512) ran.kernel = runVectorAvx512(net, s, y);
+  else if (wanted == delayNetworkAvx2) ran.kernel = runVectorAvx2(net, s, y);
   else if (wanted == delayNetworkSse2) ran.kernel = runVectorSse2(net, s, y);
   if (ran.kernel == delayNetworkScalarKernel) {
     ran.path = delayNetworkGeneral;
@@ -58,7 +66,7 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
 }
 
 std::int32_t sampleKernelMostLines(DelayNetworkPath path) {
-  if (path == delayNetworkAvx2) return sampleKernelAvx2MostLines();
+  if (path == delayNetworkAvx512 || path == delayNetworkAvx2) return sampleKernelAvx2MostLines();
   if (path == delayNetworkSse2) return sampleKernelSse2MostLines();
   return 0;
 }

@@ -17,6 +17,8 @@ enum DelayNetworkPath {
   delayNetworkGeneral,  // scalar, the recursion exactly as written
   delayNetworkSse2,     // two lanes per vector
   delayNetworkAvx2,     // four lanes per vector
+  delayNetworkAvx512,   // eight lanes per vector (AVX-512F), wide networks;
+                        // narrower ones run the AVX2 path instead
 };
 
 // How the vector paths order the work; which one runs depends on the
@@ -47,14 +49,18 @@ struct NetworkShapeArgs {
   std::int32_t P, T;     // lead-in and history length
 };
 
-// The path the processor and operating system allow at best: AVX2 when the
-// processor has it and the system saves its registers, SSE2 otherwise.
-// Asked afresh on every call (cpuid and xgetbv cost next to nothing).
+// The path the processor and operating system allow at best: AVX-512 when
+// the processor has AVX2 and AVX-512F and the system saves all of their
+// registers, AVX2 when it has AVX2 and the system saves the ymm registers,
+// SSE2 otherwise. Asked afresh on every call (cpuid and xgetbv cost next to
+// nothing).
 DelayNetworkPath fastestSupportedPath();
 
-// runDelayNetwork with the path named rather than chosen. A vector path
-// that does not suit this network (or which the processor lacks) falls back
-// to the general one. Returns what ran.
+// runDelayNetwork with the path named rather than chosen. A path the
+// processor lacks gives way to the widest it has; the AVX-512 path leaves
+// the networks the AVX2 per-sample kernel takes to the AVX2 path; a vector
+// path that does not suit this network falls back to the general one.
+// Returns what ran.
 DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
                                    std::int32_t N, std::int32_t L,
                                    const std::int32_t *d, const double *b,
@@ -70,10 +76,12 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
 void runGeneralPath(const NetworkShapeArgs &net, double *s, double *y);
 
 // The most lines the per-sample kernel of a vector path takes; wider
-// networks go to the block kernel.
+// networks go to the block kernel. For the AVX-512 path, which has no
+// per-sample kernel, the most lines it leaves to the AVX2 path.
 std::int32_t sampleKernelMostLines(DelayNetworkPath path);
 DelayNetworkKernel runVectorSse2(const NetworkShapeArgs &net, double *s, double *y);
 DelayNetworkKernel runVectorAvx2(const NetworkShapeArgs &net, double *s, double *y);
+DelayNetworkKernel runVectorAvx512(const NetworkShapeArgs &net, double *s, double *y);
 std::int32_t sampleKernelSse2MostLines();
 std::int32_t sampleKernelAvx2MostLines();
 

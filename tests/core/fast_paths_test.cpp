@@ -1,11 +1,13 @@
-// The vector paths, forced one at a time (SSE2 always, AVX2 where this
-// processor has it), against the reference on random networks shaped to
-// reach every part of both their kernels: delays of 1 (one-sample blocks)
-// and 2-3 (tiny lagged blocks), line counts that are not a multiple of the
-// vector width or below it, signals shorter than a block or long enough for
-// the input rings to wrap many times, and every value mix. Each case also
-// checks that the path and kernel asked for are the ones that ran, so a
-// silent fallback cannot pass for the fast path.
+// The vector paths, forced one at a time (SSE2 always, AVX2 and AVX-512
+// where this processor has them), against the reference on random networks
+// shaped to reach every part of their kernels: delays of 1 (one-sample
+// blocks) and 2-3 (tiny lagged blocks), blocks of whole vectors and of the
+// longest length, line counts that are not a multiple of the vector width
+// or below it, signals shorter than a block or long enough for the input
+// rings to wrap many times, and every value mix. Each case also checks that
+// the path and kernel that ran are the ones expected (the AVX-512 path
+// hands narrow networks to the AVX2 path), so a silent fallback cannot pass
+// for the fast path.
 #include <ostream>
 #include <random>
 #include <vector>
@@ -31,9 +33,24 @@ void runForced(const double *x, std::int32_t N, std::int32_t L,
                           allocate, release);
 }
 
-int lanesOf(DelayNetworkPath path) { return path == delayNetworkAvx2 ? 4 : 2; }
+int lanesOf(DelayNetworkPath path) {
+  return path == delayNetworkAvx512 ? 8 : path == delayNetworkAvx2 ? 4 : 2;
+}
 
 int widestSampleNetwork(DelayNetworkPath path) { return sampleKernelMostLines(path); }
+
+// The path that runs a network when `asked` is forced: AVX-512 leaves the
+// narrow ones, those the AVX2 per-sample kernel takes, to AVX2.
+DelayNetworkPath pathRunning(DelayNetworkPath asked, bool narrow) {
+  return asked == delayNetworkAvx512 && narrow ? delayNetworkAvx2 : asked;
+}
+
+bool processorHas(DelayNetworkPath path) {
+  const DelayNetworkPath best = fastestSupportedPath();
+  if (path == delayNetworkAvx512) return best == delayNetworkAvx512;
+  if (path == delayNetworkAvx2) return best == delayNetworkAvx2 || best == delayNetworkAvx512;
+  return true;
+}
 
 struct Range {
   int lo, hi;
@@ -47,9 +64,9 @@ enum SmallestDelay { rangeLow, atWidth, belowWidth };
 struct FastCase {
   const char *name;
   DelayNetworkKernel kernel;
-  bool narrow;     // lines 2 .. the per-sample kernel's reach, else from
-                   // just past it up to mostLines
-  int mostLines;
+  bool narrow;     // lines 2 .. the per-sample kernel's reach, else
+  int fewestLines, mostLines;  // these (a fewestLines of 0: just past the
+                               // per-sample kernel's reach)
   Range N, delay;
   SmallestDelay smallest;
   Range Nb, Na;
@@ -61,14 +78,19 @@ const DelayNetworkKernel sampleKernel = delayNetworkSampleKernel;
 const DelayNetworkKernel blockKernel = delayNetworkBlockKernel;
 
 const FastCase fastCases[] = {
-    {"SampleShortDelays", sampleKernel, true, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
-    {"SampleLongDelays", sampleKernel, true, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
-    {"SampleRingsWrap", sampleKernel, true, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
-    {"NarrowDelayBelowWidth", blockKernel, true, 0, {16, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
-    {"BlockDelayOneAndTwo", blockKernel, false, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
-    {"BlockManyLines", blockKernel, false, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
-    {"BlockShorterThanABlock", blockKernel, false, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
-    {"BlockRingsWrap", blockKernel, false, 14, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
+    {"SampleShortDelays", sampleKernel, true, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
+    {"SampleLongDelays", sampleKernel, true, 0, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
+    {"SampleRingsWrap", sampleKernel, true, 0, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
+    {"NarrowDelayBelowWidth", blockKernel, true, 0, 0, {16, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
+    {"BlockDelayOneAndTwo", blockKernel, false, 0, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
+    {"BlockManyLines", blockKernel, false, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
+    {"BlockShorterThanABlock", blockKernel, false, 0, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
+    {"BlockRingsWrap", blockKernel, false, 0, 14, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
+    {"BlockWholeVectors", blockKernel, false, 0, 40, {300, 3000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 30, 80000},
+    {"BlockLongestBlocks", blockKernel, false, 0, 70, {2000, 9000}, {64, 700}, rangeLow, {1, 4}, {1, 4}, 12, 90000},
+    // Outputs of more than 8 MB, which the block kernel streams past the
+    // cache.
+    {"BlockStreamedOutputs", blockKernel, false, 60, 70, {18000, 20000}, {64, 700}, rangeLow, {1, 3}, {1, 3}, 2, 95000},
 };
 
 const ValueMix &mixFor(unsigned seed) {
@@ -88,7 +110,12 @@ struct PathAndCase {
 };
 
 const char *pathName(DelayNetworkPath path) {
-  return path == delayNetworkAvx2 ? "Avx2" : path == delayNetworkSse2 ? "Sse2" : "General";
+  switch (path) {
+    case delayNetworkAvx512: return "Avx512";
+    case delayNetworkAvx2: return "Avx2";
+    case delayNetworkSse2: return "Sse2";
+    default: return "General";
+  }
 }
 
 void PrintTo(const PathAndCase &c, std::ostream *os) {
@@ -99,12 +126,14 @@ class VectorPaths : public ::testing::TestWithParam<PathAndCase> {};
 
 TEST_P(VectorPaths, MatchReference) {
   const PathAndCase &param = GetParam();
-  if (param.path == delayNetworkAvx2 && fastestSupportedPath() != delayNetworkAvx2)
-    GTEST_SKIP() << "this processor or system has no AVX2";
+  if (!processorHas(param.path))
+    GTEST_SKIP() << "this processor or system has no " << pathName(param.path);
   const FastCase &c = param.shape;
   const int widest = widestSampleNetwork(param.path);
-  const int width = lanesOf(param.path);
-  const Range lines = c.narrow ? Range{2, widest} : Range{widest + 1, c.mostLines};
+  const DelayNetworkPath running = pathRunning(param.path, c.narrow);
+  const int width = lanesOf(running);
+  const Range lines = c.narrow ? Range{2, widest}
+                                : Range{c.fewestLines ? c.fewestLines : widest + 1, c.mostLines};
   forcedPath = param.path;
   for (int n = 0; n < c.networks; ++n) {
     const unsigned seed = c.firstSeed + unsigned(n);
@@ -129,7 +158,7 @@ TEST_P(VectorPaths, MatchReference) {
     const ReferenceOutput want = referenceRun(net);
     const bool withSum = n % 4 != 3;
     const CoreOutput got = runCore(net, withSum, 8 * (n % 2), runForced);
-    ASSERT_EQ(ran.path, param.path) << describeNetwork(net);
+    ASSERT_EQ(ran.path, running) << describeNetwork(net);
     ASSERT_EQ(ran.kernel, c.kernel) << describeNetwork(net);
     ASSERT_TRUE(sameOutputs(net, want, got, withSum));
     ASSERT_TRUE(keptScratchContract(net));
@@ -138,7 +167,7 @@ TEST_P(VectorPaths, MatchReference) {
 
 std::vector<PathAndCase> allPathsAndCases() {
   std::vector<PathAndCase> all;
-  for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2})
+  for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512})
     for (const FastCase &c : fastCases) all.push_back({path, c});
   return all;
 }
@@ -159,6 +188,8 @@ const FallbackCase fallbackCases[] = {
     {"DelayZero", 400, 6, 0, 50},
     {"OneLine", 400, 1, 50, 50},
     {"FewSamples", 15, 6, 50, 50},
+    {"WideDelayZero", 400, 20, 0, 50},
+    {"WideFewSamples", 15, 20, 50, 50},
 };
 
 void PrintTo(const FallbackCase &c, std::ostream *os) { *os << c.name; }
@@ -173,7 +204,7 @@ TEST_P(GeneralFallback, RunsAndMatches) {
   shape.d[0] = c.delay0;
   std::mt19937 rng(31);
   const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
-  for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2}) {
+  for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512}) {
     forcedPath = path;
     const CoreOutput got = runCore(net, true, 0, runForced);
     EXPECT_EQ(ran.path, delayNetworkGeneral);
@@ -189,13 +220,35 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-// The run-time check against the compiler's own reading of cpuid (which
-// also asks the system whether it saves the AVX registers).
-TEST(PathChoice, AvxTwoExactlyWhereTheProcessorHasIt) {
+// The run-time check against the compiler's own reading of cpuid. libgcc's
+// also asks XCR0 whether the system saves the registers: the ymm state for
+// AVX2, the opmask and zmm state for AVX-512F.
+TEST(PathChoice, WidestPathExactlyWhereTheProcessorHasIt) {
   __builtin_cpu_init();
-  EXPECT_EQ(fastestSupportedPath(), __builtin_cpu_supports("avx2")
-                                        ? delayNetworkAvx2
-                                        : delayNetworkSse2);
+  const DelayNetworkPath want = !__builtin_cpu_supports("avx2")     ? delayNetworkSse2
+                                : __builtin_cpu_supports("avx512f") ? delayNetworkAvx512
+                                                                    : delayNetworkAvx2;
+  EXPECT_EQ(fastestSupportedPath(), want);
+}
+
+// Forcing a path the processor lacks runs the widest it has; on a wide
+// network, so that AVX-512 keeps it.
+TEST(PathChoice, PathBeyondTheProcessorRunsTheWidestItHas) {
+  const DelayNetworkPath best = fastestSupportedPath();
+  if (best == delayNetworkAvx512) GTEST_SKIP() << "this processor has every path";
+  NetworkShape shape;
+  shape.N = 400; shape.L = 20; shape.Nb = 2; shape.Na = 2;
+  shape.d.assign(shape.L, 40);
+  std::mt19937 rng(37);
+  const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
+  for (DelayNetworkPath path : {delayNetworkAvx2, delayNetworkAvx512}) {
+    if (processorHas(path)) continue;
+    forcedPath = path;
+    const CoreOutput got = runCore(net, true, 0, runForced);
+    EXPECT_EQ(ran.path, best) << pathName(path) << " asked";
+    EXPECT_EQ(ran.kernel, delayNetworkBlockKernel);
+    EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
+  }
 }
 
 }  // namespace
