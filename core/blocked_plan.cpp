@@ -5,13 +5,12 @@ namespace {
 // Below this many samples the general path is as quick as setting up.
 const std::int32_t fewestSamples = 16;
 
-// Small networks are bound by one line's recursion latency, so their blocks
-// stay short enough for the processor to see the next block's recursion
-// while the last one's feedback runs. Wide networks are bound by the
-// feedback product, whose tiles want longer blocks.
-std::int32_t longestBlock(std::int32_t L, std::int32_t W) {
-  return L <= 2 * W ? 8 : 32;
-}
+// Networks of a few lines are bound by one line's recursion latency, so
+// their blocks stay short enough for the processor to see the next block's
+// recursion while the last one's feedback runs. Wider ones are bound by the
+// feedback product, whose tiles want longer blocks (16 lines in eight
+// lanes: 30 % faster with 32 samples than with 8).
+std::int32_t longestBlock(std::int32_t L) { return L <= 8 ? 8 : 32; }
 
 // Outputs larger than this are written with streaming stores: they would
 // not stay in cache for the caller anyway, and a store that misses must
@@ -37,7 +36,7 @@ bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
   p.Lp = static_cast<std::int32_t>(roundUp(L, W));
   p.lagged = net.dMin >= 2;
   std::int32_t longest = p.lagged ? net.dMin / 2 : 1;
-  if (longest > longestBlock(net.L, W)) longest = longestBlock(net.L, W);
+  if (longest > longestBlock(net.L)) longest = longestBlock(net.L);
   if (longest > net.N) longest = net.N;
   // A power of two, so that blocks tile the input ring exactly.
   while (longest & (longest - 1)) longest &= longest - 1;
