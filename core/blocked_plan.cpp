@@ -9,8 +9,9 @@ const std::int32_t fewestSamples = 16;
 // their blocks stay short enough for the processor to see the next block's
 // recursion while the last one's feedback runs. Wider ones are bound by the
 // feedback product, whose tiles want longer blocks (16 lines in eight
-// lanes: 30 % faster with 32 samples than with 8).
-std::int32_t longestBlock(std::int32_t L) { return L <= 8 ? 8 : 32; }
+// lanes: 30 % faster with 32 samples than with 8, and 5 % faster again with
+// 64; 128 gained nothing more).
+std::int32_t longestBlock(std::int32_t L) { return L <= 8 ? 8 : 64; }
 
 // Outputs larger than this are written with streaming stores: they would
 // not stay in cache for the caller anyway, and a store that misses must

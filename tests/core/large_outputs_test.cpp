@@ -35,10 +35,10 @@ struct LargeCase {
 };
 
 // N is odd, so consecutive columns start at different offsets in a line;
-// a smallest delay of 16 gives 8-sample blocks (exactly one line), of 70
+// a smallest delay of 16 gives 8-sample blocks (exactly one line), of 130
 // the longest blocks.
 const LargeCase largeCases[] = {
-    {60001, 20, 70, 2, 2, 0, true, 1},
+    {60001, 20, 130, 2, 2, 0, true, 1},
     {60003, 21, 16, 3, 3, 8, true, 2},
     {70001, 18, 41, 1, 4, 8, false, 3},
 };
@@ -78,10 +78,10 @@ TEST(LargeOutputs, StreamedColumnsMatchReference) {
     shape.d[c.seed % c.L] = c.smallestDelay;
     const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
     const ReferenceOutput want = referenceRun(net);
-    for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2}) {
-      if (path == delayNetworkAvx2 && fastestSupportedPath() == delayNetworkSse2) continue;
+    for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512}) {
+      if (path > fastestSupportedPath()) continue;  // paths are listed narrowest first
       forcedPath = path;
-      ASSERT_TRUE(streams(net, path == delayNetworkAvx2 ? 4 : 2));
+      ASSERT_TRUE(streams(net, path == delayNetworkAvx512 ? 8 : path == delayNetworkAvx2 ? 4 : 2));
       const CoreOutput got = runCore(net, c.withSum, c.misalignment, runForced);
       ASSERT_EQ(ran.path, path);
       ASSERT_EQ(ran.kernel, delayNetworkBlockKernel);
