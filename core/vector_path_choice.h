@@ -1,7 +1,8 @@
-// Which kernel a vector path runs, for either lane width. Included inside
-// each vector path's unnamed namespace after its lanes and kernels, so that
-// it is compiled for that path's instruction set (the AVX2 file's target
-// pragma covers it too).
+// Which kernel the SSE2 and AVX2 paths run, for either lane width. Included
+// inside each of their unnamed namespaces after its lanes and kernels, so
+// that it is compiled for that path's instruction set (the AVX2 file's
+// target pragma covers it too). The AVX-512 path, which only ever sees
+// wide networks, makes its own (vector_path_avx512.cpp).
 //
 // Narrow networks run per sample, wide ones in blocks. x86 has 8 vector
 // registers, x86-64 16: the groups of lines and the feedback tiles are
