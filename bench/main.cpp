@@ -3,10 +3,11 @@
 // render (outputs already zero and resident, as the host hands them over;
 // scratch from malloc, as the host's allocator would give it); a summary
 // table in Markdown follows, with the speed-up, the multiply-add rate, the
-// peak resident memory of one render of each kind, and whether the two
-// loops gave the same bits.
+// peak resident memory of one render of each kind, whether the two loops
+// gave the same bits, and what bounds each case (see limits.h).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "bench_network.h"
 #include "delay_network.h"
+#include "limits.h"
 #include "peak_memory.h"
 #include "straightforward_loop.h"
 
@@ -41,6 +43,8 @@ struct CaseResult {
   double referenceSeconds = 0, fastSeconds = 0;
   bool compared = false, identical = false;
   PeakMemory fastMemory = {0, 0, false}, referenceMemory = {0, 0, false};
+  bool limitsMeasured = false;
+  CaseLimits limits;
 };
 CaseResult results[caseCount];
 
@@ -143,6 +147,43 @@ std::string processorName() {
   return "unknown processor";
 }
 
+std::string nanoseconds(double ns) {
+  if (ns != ns) return "n/a";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", ns);
+  return text;
+}
+
+// The largest floor and the share of the loop's time it accounts for.
+std::string boundBy(const CaseResult &r) {
+  if (!r.limitsMeasured) return "not measured";
+  const double largest = largestLimitNs(r.limits);
+  if (largest != largest) return "n/a";
+  const double N = benchSeconds * benchSampleRate;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s (%.0f %%)", largestLimit(r.limits),
+                100.0 * largest / (r.fastSeconds * 1e9 / N));
+  return text;
+}
+
+// Each vector width's measured peak, once.
+std::string peakRates() {
+  std::string text;
+  std::vector<int> seen;
+  for (const CaseResult &r : results) {
+    if (!r.limitsMeasured) continue;
+    bool known = false;
+    for (int lanes : seen) known = known || lanes == r.limits.lanes;
+    if (known) continue;
+    seen.push_back(r.limits.lanes);
+    char rate[96];
+    std::snprintf(rate, sizeof rate, "%s%s %.1f G pairs/s", text.empty() ? "" : ", ",
+                  r.limits.path.c_str(), r.limits.peakPairsPerSecond / 1e9);
+    text += rate;
+  }
+  return text.empty() ? "n/a" : text;
+}
+
 std::string megabytes(double bytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
@@ -153,8 +194,10 @@ void printSummary() {
   std::printf("\nMachine: %s\n\n", processorName().c_str());
   std::printf("| L | Nb = Na | reference ns/sample | quorvane ns/sample | speed-up (target) "
               "| real-time factor | multiply-adds/s | peak RSS | inputs + outputs + 10%% "
-              "| reference peak RSS | same bits |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "| reference peak RSS | same bits | recursion floor ns/sample "
+              "| arithmetic floor ns/sample | memory floor ns/sample | what bounds it "
+              "| loop runs |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int i = 0; i < caseCount; ++i) {
     const BenchCase &c = benchCases[i];
     const CaseResult &r = results[i];
@@ -167,9 +210,10 @@ void printSummary() {
     const double in = 8.0 * (N * L + 2 * L * order + L * L) + 4.0 * L;
     const double out = 8.0 * (N * L + N);
     const double bound = 1.1 * (in + out);
-    char line[512];
+    char line[768];
     std::snprintf(line, sizeof line,
-                  "| %d | %d | %.1f | %.1f | %.1fx (%s %.0fx) | %.0f | %.2f G | %s%s | %s | %s | %s |\n",
+                  "| %d | %d | %.1f | %.1f | %.1fx (%s %.0fx) | %.0f | %.2f G | %s%s | %s | %s | %s "
+                  "| %s | %s | %s | %s | %s |\n",
                   c.L, c.order, r.referenceSeconds * 1e9 / N, r.fastSeconds * 1e9 / N, speedUp,
                   speedUp >= targetSpeedUp(c) ? "met" : "missed", targetSpeedUp(c),
                   benchSeconds / r.fastSeconds,
@@ -178,7 +222,12 @@ void printSummary() {
                   r.fastMemory.ok ? (r.fastMemory.peakBytes <= bound ? " (within)" : " (over)") : "",
                   megabytes(bound).c_str(),
                   r.referenceMemory.ok ? megabytes(r.referenceMemory.peakBytes).c_str() : "n/a",
-                  r.compared ? (r.identical ? "yes" : "NO") : "not compared");
+                  r.compared ? (r.identical ? "yes" : "NO") : "not compared",
+                  nanoseconds(r.limitsMeasured ? r.limits.recursionNs : NAN).c_str(),
+                  nanoseconds(r.limitsMeasured ? r.limits.arithmeticNs : NAN).c_str(),
+                  nanoseconds(r.limitsMeasured ? r.limits.memoryNs : NAN).c_str(),
+                  boundBy(r).c_str(),
+                  r.limitsMeasured ? (r.limits.path + ", " + r.limits.kernel).c_str() : "");
     std::fputs(line, stdout);
   }
   std::printf("\nPeak RSS is one render in a fresh child process (program, inputs, zeroed "
@@ -186,6 +235,16 @@ void printSummary() {
               "was %s).\n",
               results[0].fastMemory.ok ? megabytes(results[0].fastMemory.baselineBytes).c_str()
                                        : "n/a");
+  std::printf("\nFloors, each the best of %d short runs on this machine, in the vectors and "
+              "with the stores the loop uses for the case (last column): recursion is one "
+              "vector of lines' filter recursion alone (per output a multiply, Na-1 adds, a "
+              "subtraction and a division, each waiting on the last; the lines' chains run "
+              "side by side, so it holds for any L); arithmetic is the L*(Nb + Na - 1 + L) "
+              "multiply-add pairs per sample at the measured peak of separate vector "
+              "multiplies and adds (%s); memory is reading x and writing Y once, a block of "
+              "samples of each line at a time. What bounds it names the largest floor and "
+              "its share of the loop's time.\n",
+              limitRuns, peakRates().c_str());
 }
 
 }  // namespace
@@ -214,6 +273,16 @@ int main(int argc, char **argv) {
   }
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  // The floors of each case timed, last case first: its network is still
+  // at hand.
+  for (int i = caseCount - 1; i >= 0; --i) {
+    if (results[i].fastSeconds <= 0) continue;
+    std::fprintf(stderr, "Measuring the floors of L = %d, Nb = Na = %d\n", benchCases[i].L,
+                 benchCases[i].order);
+    results[i].limits = measureLimits(networkFor(i));
+    results[i].limitsMeasured = true;
+  }
   printSummary();
   benchmark::Shutdown();
   return 0;
