@@ -19,8 +19,9 @@
 // (target) and pulls everything it calls into itself (flatten). So no code
 // of a wider instruction set sits outside those entry points, and vectors
 // never pass between functions compiled for different ones (values go by
-// reference or through memory). Only the width of the path the loop itself
-// took is called, and the loop takes only paths the processor has.
+// reference or through memory). Only the width of the path the loop took
+// for a case, or for the peak the widest fastestSupportedPath() allows, is
+// ever called, so only instructions the processor has run.
 
 namespace {
 
@@ -438,15 +439,21 @@ double memoryFloorNs(const BenchNetwork &net, const Width &width, DelayNetworkKe
 
 }  // namespace
 
-CaseLimits measureLimits(const BenchNetwork &net) {
+ArithmeticPeak measureArithmeticPeak() {
+  const DelayNetworkPath widest = fastestSupportedPath();
+  ArithmeticPeak peak;
+  peak.path = pathName(widest);
+  peak.pairsPerSecond = peakPairsPerSecond(widthOf(widest));
+  return peak;
+}
+
+CaseLimits measureLimits(const BenchNetwork &net, const ArithmeticPeak &peak) {
   CaseLimits limits;
   const DelayNetworkRun ran = kernelFor(net);
   const Width width = widthOf(ran.path);  // the general path when no vector kernel ran
   limits.path = pathName(ran.path);
-  limits.lanes = width.lanes;
   limits.recursionNs = recursionFloorNs(net, width);
-  limits.peakPairsPerSecond = peakPairsPerSecond(width);
-  limits.arithmeticNs = multiplyAddsPerSample(net) / limits.peakPairsPerSecond * 1e9;
+  limits.arithmeticNs = multiplyAddsPerSample(net) / peak.pairsPerSecond * 1e9;
   limits.memoryNs = memoryFloorNs(net, width, ran.kernel, &limits.kernel);
   return limits;
 }

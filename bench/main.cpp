@@ -166,31 +166,13 @@ std::string boundBy(const CaseResult &r) {
   return text;
 }
 
-// Each vector width's measured peak, once.
-std::string peakRates() {
-  std::string text;
-  std::vector<int> seen;
-  for (const CaseResult &r : results) {
-    if (!r.limitsMeasured) continue;
-    bool known = false;
-    for (int lanes : seen) known = known || lanes == r.limits.lanes;
-    if (known) continue;
-    seen.push_back(r.limits.lanes);
-    char rate[96];
-    std::snprintf(rate, sizeof rate, "%s%s %.1f G pairs/s", text.empty() ? "" : ", ",
-                  r.limits.path.c_str(), r.limits.peakPairsPerSecond / 1e9);
-    text += rate;
-  }
-  return text.empty() ? "n/a" : text;
-}
-
 std::string megabytes(double bytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
   return text;
 }
 
-void printSummary() {
+void printSummary(const ArithmeticPeak *peak) {
   std::printf("\nMachine: %s\n\n", processorName().c_str());
   std::printf("| L | Nb = Na | reference ns/sample | quorvane ns/sample | speed-up (target) "
               "| real-time factor | multiply-adds/s | peak RSS | inputs + outputs + 10%% "
@@ -235,16 +217,18 @@ void printSummary() {
               "was %s).\n",
               results[0].fastMemory.ok ? megabytes(results[0].fastMemory.baselineBytes).c_str()
                                        : "n/a");
-  std::printf("\nFloors, each the best of %d short runs on this machine, in the vectors and "
-              "with the stores the loop uses for the case (last column): recursion is one "
+  if (!peak) return;
+  std::printf("\nFloors, each the best of %d short runs on this machine: recursion is one "
               "vector of lines' filter recursion alone (per output a multiply, Na-1 adds, a "
-              "subtraction and a division, each waiting on the last; the lines' chains run "
-              "side by side, so it holds for any L); arithmetic is the L*(Nb + Na - 1 + L) "
-              "multiply-add pairs per sample at the measured peak of separate vector "
-              "multiplies and adds (%s); memory is reading x and writing Y once, a block of "
-              "samples of each line at a time. What bounds it names the largest floor and "
-              "its share of the loop's time.\n",
-              limitRuns, peakRates().c_str());
+              "subtraction and a division, each waiting on the one before; the lines' chains "
+              "run side by side, so it holds for any L); arithmetic is the "
+              "L*(Nb + Na - 1 + L) multiply-add pairs per sample at the measured peak of "
+              "separate %s multiplies and adds, %.1f G pairs/s; memory is reading x and "
+              "writing Y once, a block of samples of each line at a time. Recursion and memory "
+              "run in the vectors and with the stores of the loop's path for the case (last "
+              "column). What bounds it names the largest floor and its share of the loop's "
+              "time.\n",
+              limitRuns, peak->path.c_str(), peak->pairsPerSecond / 1e9);
 }
 
 }  // namespace
@@ -276,14 +260,16 @@ int main(int argc, char **argv) {
 
   // The floors of each case timed, last case first: its network is still
   // at hand.
+  std::unique_ptr<ArithmeticPeak> peak;
   for (int i = caseCount - 1; i >= 0; --i) {
     if (results[i].fastSeconds <= 0) continue;
+    if (!peak) peak.reset(new ArithmeticPeak(measureArithmeticPeak()));
     std::fprintf(stderr, "Measuring the floors of L = %d, Nb = Na = %d\n", benchCases[i].L,
                  benchCases[i].order);
-    results[i].limits = measureLimits(networkFor(i));
+    results[i].limits = measureLimits(networkFor(i), *peak);
     results[i].limitsMeasured = true;
   }
-  printSummary();
+  printSummary(peak.get());
   benchmark::Shutdown();
   return 0;
 }
