@@ -289,26 +289,36 @@ void outputsBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
 
 // ---- feedback -------------------------------------------------------------
 
+// Where C lines' feedback for one block goes and what it adds: each line's
+// input at the block's first position and its signal at the block's first
+// sample, found once per block rather than once per tile.
+template <int C>
+struct FeedbackTargets {
+  double *in[C];
+  const double *x[C];
+};
+
 // C lines from j0 by RV vectors of samples from r0: each accumulator is one
 // (sample, line) feedback sum over k = 0 .. L-1 in order, then the signal
 // sample is added and the result stored as the line's input.
 template <class S, int RV, int C>
-void feedbackTile(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
+void feedbackTile(const BlockedRun &run, const FeedbackTargets<C> &to, std::int32_t j0,
                   std::int32_t r0, bool mirrored) {
   const NetworkShapeArgs &net = *run.net;
   const BlockedPlan &p = *run.plan;
   const std::size_t L = static_cast<std::size_t>(net.L);
+  const std::size_t stride = static_cast<std::size_t>(p.yLineStride);
   typename S::V acc[C][RV];
   QUORVANE_FIXED_LOOP
   for (int c = 0; c < C; ++c)
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) acc[c][v] = S::zero();
-  for (std::size_t k = 0; k < L; ++k) {
-    const double *yk = lineValues(run, static_cast<std::int32_t>(k)) + r0;
+  const double *yk = lineValues(run, 0) + r0;
+  const double *gains = net.A + j0;
+  for (std::size_t k = 0; k < L; ++k, yk += stride, gains += L) {
     typename S::V yv[RV];
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) yv[v] = S::load(yk + v * S::W);
-    const double *gains = net.A + L * k + j0;
     QUORVANE_FIXED_LOOP
     for (int c = 0; c < C; ++c) {
       const typename S::V g = S::set1(gains[c]);
@@ -316,12 +326,10 @@ void feedbackTile(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
       for (int v = 0; v < RV; ++v) acc[c][v] = S::add(acc[c][v], S::mul(g, yv[v]));
     }
   }
-  const std::size_t n = static_cast<std::size_t>(i0 - net.P + r0);
   QUORVANE_FIXED_LOOP
   for (int c = 0; c < C; ++c) {
-    const std::int32_t line = j0 + c;
-    double *in = inputAt(run, line, i0 + r0);
-    const double *x = net.x + static_cast<std::size_t>(net.N) * line + n;
+    double *in = to.in[c] + r0;
+    const double *x = to.x[c] + r0;
     // The signal is read once, from memory, in as many streams as lines:
     // ask for it two blocks ahead.
     __builtin_prefetch(x + 2 * p.B, 0, 0);
@@ -338,13 +346,19 @@ void feedbackTile(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
 template <class S, int RV, int C>
 void feedbackLines(const BlockedRun &run, std::int32_t i0, std::int32_t len,
                    std::int32_t j0, std::int32_t j1, bool mirrored) {
+  const NetworkShapeArgs &net = *run.net;
   const std::int32_t tile = RV * S::W;
   const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
   for (std::int32_t j = j0; j < j1; j += C) {
+    FeedbackTargets<C> to;
+    for (int c = 0; c < C; ++c) {
+      to.in[c] = inputAt(run, j + c, i0);
+      to.x[c] = net.x + static_cast<std::size_t>(net.N) * (j + c) + (i0 - net.P);
+    }
     std::int32_t r = 0;
-    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, i0, j, r, mirrored);
-    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, i0, j, r, mirrored);
-    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, i0, j, r, mirrored);
+    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, to, j, r, mirrored);
+    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, to, j, r, mirrored);
+    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, to, j, r, mirrored);
   }
 }
 
