@@ -16,26 +16,11 @@
 
 #include "core_run.h"
 #include "delay_network_paths.h"
+#include "forced_path.h"
 #include "random_network.h"
 #include "reference_network.h"
 
 namespace {
-
-DelayNetworkPath forcedPath = delayNetworkGeneral;
-DelayNetworkRun ran = {delayNetworkGeneral, delayNetworkScalarKernel};
-
-void runForced(const double *x, std::int32_t N, std::int32_t L,
-               const std::int32_t *d, const double *b, std::int32_t Nb,
-               const double *a, std::int32_t Na, const double *A, double *Y,
-               double *ysum, DelayNetworkAllocate allocate,
-               DelayNetworkRelease release) {
-  ran = runDelayNetworkOn(forcedPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum,
-                          allocate, release);
-}
-
-int lanesOf(DelayNetworkPath path) {
-  return path == delayNetworkAvx512 ? 8 : path == delayNetworkAvx2 ? 4 : 2;
-}
 
 int widestSampleNetwork(DelayNetworkPath path) { return sampleKernelMostLines(path); }
 
@@ -158,8 +143,8 @@ TEST_P(VectorPaths, MatchReference) {
     const ReferenceOutput want = referenceRun(net);
     const bool withSum = n % 4 != 3;
     const CoreOutput got = runCore(net, withSum, 8 * (n % 2), runForced);
-    ASSERT_EQ(ran.path, running) << describeNetwork(net);
-    ASSERT_EQ(ran.kernel, c.kernel) << describeNetwork(net);
+    ASSERT_EQ(forcedRun.path, running) << describeNetwork(net);
+    ASSERT_EQ(forcedRun.kernel, c.kernel) << describeNetwork(net);
     ASSERT_TRUE(sameOutputs(net, want, got, withSum));
     ASSERT_TRUE(keptScratchContract(net));
   }
@@ -207,8 +192,8 @@ TEST_P(GeneralFallback, RunsAndMatches) {
   for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512}) {
     forcedPath = path;
     const CoreOutput got = runCore(net, true, 0, runForced);
-    EXPECT_EQ(ran.path, delayNetworkGeneral);
-    EXPECT_EQ(ran.kernel, delayNetworkScalarKernel);
+    EXPECT_EQ(forcedRun.path, delayNetworkGeneral);
+    EXPECT_EQ(forcedRun.kernel, delayNetworkScalarKernel);
     EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
     EXPECT_TRUE(keptScratchContract(net));
   }
@@ -245,8 +230,8 @@ TEST(PathChoice, PathBeyondTheProcessorRunsTheWidestItHas) {
     if (processorHas(path)) continue;
     forcedPath = path;
     const CoreOutput got = runCore(net, true, 0, runForced);
-    EXPECT_EQ(ran.path, best) << pathName(path) << " asked";
-    EXPECT_EQ(ran.kernel, delayNetworkBlockKernel);
+    EXPECT_EQ(forcedRun.path, best) << pathName(path) << " asked";
+    EXPECT_EQ(forcedRun.kernel, delayNetworkBlockKernel);
     EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
   }
 }

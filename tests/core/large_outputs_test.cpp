@@ -10,22 +10,11 @@
 #include "blocked_plan.h"
 #include "core_run.h"
 #include "delay_network_paths.h"
+#include "forced_path.h"
 #include "random_network.h"
 #include "reference_network.h"
 
 namespace {
-
-DelayNetworkPath forcedPath = delayNetworkSse2;
-DelayNetworkRun ran = {delayNetworkGeneral, delayNetworkScalarKernel};
-
-void runForced(const double *x, std::int32_t N, std::int32_t L,
-               const std::int32_t *d, const double *b, std::int32_t Nb,
-               const double *a, std::int32_t Na, const double *A, double *Y,
-               double *ysum, DelayNetworkAllocate allocate,
-               DelayNetworkRelease release) {
-  ran = runDelayNetworkOn(forcedPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum,
-                          allocate, release);
-}
 
 struct LargeCase {
   std::int32_t N, L, smallestDelay, Nb, Na;
@@ -81,10 +70,10 @@ TEST(LargeOutputs, StreamedColumnsMatchReference) {
     for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512}) {
       if (path > fastestSupportedPath()) continue;  // paths are listed narrowest first
       forcedPath = path;
-      ASSERT_TRUE(streams(net, path == delayNetworkAvx512 ? 8 : path == delayNetworkAvx2 ? 4 : 2));
+      ASSERT_TRUE(streams(net, lanesOf(path)));
       const CoreOutput got = runCore(net, c.withSum, c.misalignment, runForced);
-      ASSERT_EQ(ran.path, path);
-      ASSERT_EQ(ran.kernel, delayNetworkBlockKernel);
+      ASSERT_EQ(forcedRun.path, path);
+      ASSERT_EQ(forcedRun.kernel, delayNetworkBlockKernel);
       ASSERT_TRUE(sameOutputs(net, want, got, c.withSum));
     }
   }
