@@ -12,6 +12,8 @@ typedef double Double8 __attribute__((vector_size(64)));
 // The same, for loads and stores at any double's address.
 typedef double Double8Unaligned __attribute__((vector_size(64), aligned(8), may_alias));
 
+// Only the block kernel runs in eight lanes, so there is no lane() here:
+// the per-sample kernel is the only user of that.
 struct Avx512Lanes {
   typedef Double8 V;
   static const int W = 8;
@@ -27,19 +29,6 @@ struct Avx512Lanes {
 #else
     __builtin_ia32_movntpd512(p, v);
 #endif
-  }
-  // Lane l (0 .. 7) in every lane.
-  static V lane(V v, int l) {
-    switch (l) {
-      case 0: return __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 0, 0, 0);
-      case 1: return __builtin_shufflevector(v, v, 1, 1, 1, 1, 1, 1, 1, 1);
-      case 2: return __builtin_shufflevector(v, v, 2, 2, 2, 2, 2, 2, 2, 2);
-      case 3: return __builtin_shufflevector(v, v, 3, 3, 3, 3, 3, 3, 3, 3);
-      case 4: return __builtin_shufflevector(v, v, 4, 4, 4, 4, 4, 4, 4, 4);
-      case 5: return __builtin_shufflevector(v, v, 5, 5, 5, 5, 5, 5, 5, 5);
-      case 6: return __builtin_shufflevector(v, v, 6, 6, 6, 6, 6, 6, 6, 6);
-      default: return __builtin_shufflevector(v, v, 7, 7, 7, 7, 7, 7, 7, 7);
-    }
   }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
