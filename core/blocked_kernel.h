@@ -10,7 +10,9 @@
 //   transpose   the block's output rows back into one run per line;
 //   outputs     Y and ysum from those runs;
 //   feedback    s(i, j) = sum_k A(j, k) * y(i, k) + x, a small matrix
-//               product with lanes across samples, into the input ring.
+//               product with lanes across samples, into the input ring
+//               (blocked_feedback.h); on some paths run between the next
+//               block's recursion steps.
 //
 // Numeric invariants, the same as the general path's: every lane carries
 // one whole sum, started at +0 and added in increasing index, each product
@@ -129,15 +131,18 @@ void numeratorBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
 // G vectors of lines from line j0 on, through the block. The last output of
 // each lane stays in a register: it is the recursion's critical path
 // (multiply, the sum's adds, subtract, divide), and a store and reload
-// would lengthen it.
-template <class S, int G>
+// would lengthen it. After each sample the sweep runs stepsEach steps of
+// other work that does not depend on the recursion (see FeedbackSweep).
+template <class S, int G, class Sweep>
 void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
-                    std::int32_t j0) {
+                    std::int32_t j0, Sweep &sweepAt, std::int32_t stepsEach) {
   const NetworkShapeArgs &net = *run.net;
   const BlockedPlan &p = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(p.Lp);
   const std::int32_t Na = net.Na;
   const double *a = p.aRows + j0;
+  // A local copy, so that the sweep's sums can stay in registers.
+  Sweep sweep = sweepAt;
   typename S::V last[G], divisor[G];
   QUORVANE_FIXED_LOOP
   for (int g = 0; g < G; ++g) {
@@ -158,18 +163,29 @@ void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
       S::store(row + o, out);
       last[g] = out;
     }
+    sweep.steps(stepsEach);
   }
+  sweepAt = sweep;
 }
 
-template <class S, int Gmax>
-void recursionBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
+// Nothing to run between the recursion's steps.
+struct NoSweep {
+  std::int32_t stepsPer(std::int32_t) const { return 0; }
+  void steps(std::int32_t) {}
+};
+
+template <class S, int Gmax, class Sweep>
+void recursionBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len, Sweep &sweep) {
   const std::int32_t Lp = run.plan->Lp;
+  const std::int32_t groups = (Lp + Gmax * S::W - 1) / (Gmax * S::W);
+  const std::int32_t stepsEach = sweep.stepsPer(groups * len);
   std::int32_t j = 0;
-  for (; j + Gmax * S::W <= Lp; j += Gmax * S::W) recursionGroup<S, Gmax>(run, i0, len, j);
+  for (; j + Gmax * S::W <= Lp; j += Gmax * S::W)
+    recursionGroup<S, Gmax>(run, i0, len, j, sweep, stepsEach);
   switch ((Lp - j) / S::W) {
-    case 3: recursionGroup<S, 3>(run, i0, len, j); break;
-    case 2: recursionGroup<S, 2>(run, i0, len, j); break;
-    case 1: recursionGroup<S, 1>(run, i0, len, j); break;
+    case 3: recursionGroup<S, 3>(run, i0, len, j, sweep, stepsEach); break;
+    case 2: recursionGroup<S, 2>(run, i0, len, j, sweep, stepsEach); break;
+    case 1: recursionGroup<S, 1>(run, i0, len, j, sweep, stepsEach); break;
     default: break;
   }
 }
@@ -287,91 +303,7 @@ void outputsBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
   }
 }
 
-// ---- feedback -------------------------------------------------------------
-
-// Where C lines' feedback for one block goes and what it adds: each line's
-// input at the block's first position and its signal at the block's first
-// sample, found once per block rather than once per tile.
-template <int C>
-struct FeedbackTargets {
-  double *in[C];
-  const double *x[C];
-};
-
-// C lines from j0 by RV vectors of samples from r0: each accumulator is one
-// (sample, line) feedback sum over k = 0 .. L-1 in order, then the signal
-// sample is added and the result stored as the line's input.
-template <class S, int RV, int C>
-void feedbackTile(const BlockedRun &run, const FeedbackTargets<C> &to, std::int32_t j0,
-                  std::int32_t r0, bool mirrored) {
-  const NetworkShapeArgs &net = *run.net;
-  const BlockedPlan &p = *run.plan;
-  const std::size_t L = static_cast<std::size_t>(net.L);
-  const std::size_t stride = static_cast<std::size_t>(p.yLineStride);
-  typename S::V acc[C][RV];
-  QUORVANE_FIXED_LOOP
-  for (int c = 0; c < C; ++c)
-    QUORVANE_FIXED_LOOP
-    for (int v = 0; v < RV; ++v) acc[c][v] = S::zero();
-  const double *yk = lineValues(run, 0) + r0;
-  const double *gains = net.A + j0;
-  for (std::size_t k = 0; k < L; ++k, yk += stride, gains += L) {
-    typename S::V yv[RV];
-    QUORVANE_FIXED_LOOP
-    for (int v = 0; v < RV; ++v) yv[v] = S::load(yk + v * S::W);
-    QUORVANE_FIXED_LOOP
-    for (int c = 0; c < C; ++c) {
-      const typename S::V g = S::set1(gains[c]);
-      QUORVANE_FIXED_LOOP
-      for (int v = 0; v < RV; ++v) acc[c][v] = S::add(acc[c][v], S::mul(g, yv[v]));
-    }
-  }
-  QUORVANE_FIXED_LOOP
-  for (int c = 0; c < C; ++c) {
-    double *in = to.in[c] + r0;
-    const double *x = to.x[c] + r0;
-    // The signal is read once, from memory, in as many streams as lines:
-    // ask for it two blocks ahead.
-    __builtin_prefetch(x + 2 * p.B, 0, 0);
-    QUORVANE_FIXED_LOOP
-    for (int v = 0; v < RV; ++v) {
-      const typename S::V out = S::add(acc[c][v], S::load(x + v * S::W));
-      S::store(in + v * S::W, out);
-      if (mirrored) S::store(in + p.sRingLength + v * S::W, out);
-    }
-  }
-}
-
-// Lines [j0, j1) in steps of C, every sample of the block.
-template <class S, int RV, int C>
-void feedbackLines(const BlockedRun &run, std::int32_t i0, std::int32_t len,
-                   std::int32_t j0, std::int32_t j1, bool mirrored) {
-  const NetworkShapeArgs &net = *run.net;
-  const std::int32_t tile = RV * S::W;
-  const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
-  for (std::int32_t j = j0; j < j1; j += C) {
-    FeedbackTargets<C> to;
-    for (int c = 0; c < C; ++c) {
-      to.in[c] = inputAt(run, j + c, i0);
-      to.x[c] = net.x + static_cast<std::size_t>(net.N) * (j + c) + (i0 - net.P);
-    }
-    std::int32_t r = 0;
-    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, to, j, r, mirrored);
-    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, to, j, r, mirrored);
-    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, to, j, r, mirrored);
-  }
-}
-
-// A block's positions fill whole slots of the ring (blocks divide it);
-// those in its first sMirror slots are written again after its end.
-template <class S, int RV, int C>
-void feedbackBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
-  const BlockedPlan &p = *run.plan;
-  const bool mirrored = ((i0 - run.net->P) & p.sMask) < p.sMirror;
-  const std::int32_t L = run.net->L, Lc = L - L % C;
-  feedbackLines<S, RV, C>(run, i0, len, 0, Lc, mirrored);
-  feedbackLines<S, RV, 1>(run, i0, len, Lc, L, mirrored);
-}
+#include "blocked_feedback.h"
 
 // ---- the whole call -------------------------------------------------------
 
@@ -384,8 +316,10 @@ void finishBlock(BlockedRun &run, std::int32_t i0, std::int32_t len, bool feedba
 
 // RV x C is the feedback tile (vectors of samples by lines), Gmax the most
 // vectors of lines whose recursion runs side by side; both sized to the
-// register file.
-template <class S, int RV, int C, int Gmax>
+// register file. Spread runs a lagged block's feedback tiles between the
+// next block's recursion steps, for register files that hold a tile's sums
+// and the recursion's state together.
+template <class S, int RV, int C, int Gmax, bool Spread>
 bool runBlocked(const NetworkShapeArgs &net, double *s, double *y) {
   BlockedPlan plan;
   if (!planBlocked(net, S::W, s, y, &plan)) return false;
@@ -410,10 +344,21 @@ bool runBlocked(const NetworkShapeArgs &net, double *s, double *y) {
     const std::int32_t i0 = P + blk * B;
     const std::int32_t len = T - i0 < B ? T - i0 : B;
     makeRoomForRows<S>(run, i0, len);
-    recursionBlock<S, Gmax>(run, i0, len);
     const bool more = blk + 1 < blocks;
-    if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
-    else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
+    if (Spread && plan.lagged && blk > 0) {
+      // The block before, finished around this one's recursion.
+      transposeBlock<S>(run, i0 - B, B);
+      FeedbackSweep<S, RV, C> sweep;
+      sweep.start(run, i0 - B, B);
+      recursionBlock<S, Gmax>(run, i0, len, sweep);
+      sweep.finish();
+      outputsBlock<S>(run, i0 - B, B);
+    } else {
+      NoSweep none;
+      recursionBlock<S, Gmax>(run, i0, len, none);
+      if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
+      else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
+    }
     if (more) {
       const std::int32_t next = i0 + B;
       numeratorBlock<S>(run, next, T - next < B ? T - next : B);

@@ -33,15 +33,23 @@ namespace {
 // four vectors of samples by four to eight lines, which broadcast the gains
 // into registers first. On x86 eight lines spill two accumulators and were
 // no faster.
+//
+// On x86-64 a tile's eight sums and the recursion's state fit the
+// registers together, so the tiles run between the next block's recursion
+// steps (spreadFeedback; see FeedbackSweep): about 5 % faster at 16 lines
+// and 2 % at 64. In x86's eight registers, and in AVX2's sixteen, they
+// spilled and ran slower than one stage after the other.
 #if defined(__x86_64__)
 const int tileVectors = 1, tileLines = 8, recursionVectors = 4;
+const bool spreadFeedback = true;
 #else
 const int tileVectors = 1, tileLines = 4, recursionVectors = 2;
+const bool spreadFeedback = false;
 #endif
 }  // namespace
 
 DelayNetworkKernel runVectorAvx512(const NetworkShapeArgs &net, double *s, double *y) {
-  if (runBlocked<Avx512Lanes, tileVectors, tileLines, recursionVectors>(net, s, y))
+  if (runBlocked<Avx512Lanes, tileVectors, tileLines, recursionVectors, spreadFeedback>(net, s, y))
     return delayNetworkBlockKernel;
   return delayNetworkScalarKernel;
 }

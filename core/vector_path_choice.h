@@ -18,9 +18,9 @@ DelayNetworkKernel runVectorPath(const NetworkShapeArgs &net, double *s, double 
   if (net.L <= sampleGroups * Lanes::W && runSamplePath<Lanes, sampleGroups>(net, s, y))
     return delayNetworkSampleKernel;
 #if defined(__x86_64__)
-  if (runBlocked<Lanes, 2, 4, 4>(net, s, y)) return delayNetworkBlockKernel;
+  if (runBlocked<Lanes, 2, 4, 4, false>(net, s, y)) return delayNetworkBlockKernel;
 #else
-  if (runBlocked<Lanes, 2, 2, 2>(net, s, y)) return delayNetworkBlockKernel;
+  if (runBlocked<Lanes, 2, 2, 2, false>(net, s, y)) return delayNetworkBlockKernel;
 #endif
   return delayNetworkScalarKernel;
 }
