@@ -1,12 +1,15 @@
 // quorvane_bench: the sample loop against the straightforward loop, side by
 // side in one run, on 10 s of signal at 48 kHz. Google Benchmark times each
 // render (outputs already zero and resident, as the host hands them over;
-// scratch from malloc, as the host's allocator would give it); a summary
+// scratch from malloc, as the host's allocator would give it), the best of
+// a few repetitions of each loop, since a shared machine only ever slows a
+// render down; a summary
 // table in Markdown follows, with the speed-up, the multiply-add rate, the
 // peak resident memory of one render of each kind, whether the two loops
 // gave the same bits, and what bounds each case (see limits.h).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,13 @@ typedef void (*Loop)(const double *, std::int32_t, std::int32_t, const std::int3
 
 const BenchCase benchCases[] = {{4, 2}, {16, 2}, {64, 2}, {4, 4}, {16, 4}, {64, 4}};
 const int caseCount = sizeof benchCases / sizeof benchCases[0];
+
+// Repetitions of each loop's timing; the table takes the fastest of each.
+const int repetitions = 3;
+
+double fastest(const std::vector<double> &times) {
+  return *std::min_element(times.begin(), times.end());
+}
 
 // The speed-up each case should reach.
 double targetSpeedUp(const BenchCase &c) {
@@ -97,12 +107,11 @@ void renderBenchmark(benchmark::State &state, int index, bool fast) {
     benchmark::ClobberMemory();
   }
   const double samples = net.N;
+  // Time per sample only: the repetitions' statistics apply to counters too,
+  // and the fastest of a rate would be its smallest. The table gives the
+  // rates from the fastest render.
   state.counters["per_sample"] = benchmark::Counter(
       samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["realtime_x"] = benchmark::Counter(
-      benchSeconds, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["madd/s"] = benchmark::Counter(
-      samples * multiplyAddsPerSample(net), benchmark::Counter::kIsIterationInvariantRate);
   if (!fast) {
     current.referenceY = Y;
     current.referenceSum = ysum;
@@ -122,13 +131,16 @@ std::map<std::string, std::pair<int, bool>> &registered() {
   return names;
 }
 
-// The console output as usual, and each render's time kept for the table.
+// The console output as usual, and each loop's fastest render kept for the
+// table.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
     benchmark::ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "fastest" ||
+          run.error_occurred)
+        continue;
       const auto found = registered().find(run.run_name.function_name);
       if (found == registered().end()) continue;
       const double seconds =
@@ -252,7 +264,10 @@ int main(int argc, char **argv) {
       registered()[name] = std::make_pair(i, fast != 0);
       benchmark::RegisterBenchmark(name.c_str(), renderBenchmark, i, fast != 0)
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+          ->UseRealTime()
+          ->Repetitions(repetitions)
+          ->ComputeStatistics("fastest", fastest)
+          ->DisplayAggregatesOnly(true);
     }
   }
   SummaryReporter reporter;
