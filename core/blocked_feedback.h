@@ -134,7 +134,7 @@ struct FeedbackSweep {
   std::int32_t i0, len;
   std::int32_t groups, tiles;  // whole tiles: groups of C lines by tiles of samples
   std::int32_t group, tile, k; // the next k step
-  std::int32_t left;           // k steps still to run
+  std::int64_t left;           // k steps still to run (L*L*B/C can pass 2^31)
   bool mirrored;
   FeedbackTargets<C> to;
   const double *yk, *gains;
@@ -147,25 +147,25 @@ struct FeedbackSweep {
     groups = r.net->L / C;
     tiles = count / (RV * S::W);
     mirrored = ((first - r.net->P) & r.plan->sMask) < r.plan->sMirror;
-    left = groups * tiles * r.net->L;
+    left = std::int64_t(groups) * tiles * r.net->L;
     group = 0;
     if (left > 0) startGroup();
   }
 
   // The steps to run after each of slots recursion steps for all of them
   // to be done by the last.
-  std::int32_t stepsPer(std::int32_t slots) const {
+  std::int64_t stepsPer(std::int32_t slots) const {
     return slots > 0 ? (left + slots - 1) / slots : left;
   }
 
-  QUORVANE_INLINE void steps(std::int32_t count) {
+  QUORVANE_INLINE void steps(std::int64_t count) {
     const std::int32_t L = run->net->L;
     const std::size_t stride = static_cast<std::size_t>(run->plan->yLineStride);
     if (count > left) count = left;
     left -= count;
     while (count > 0) {
       std::int32_t n = L - k;
-      if (n > count) n = count;
+      if (n > count) n = static_cast<std::int32_t>(count);
       count -= n;
       k += n;
       feedbackSteps<S, RV, C>(acc, yk, gains, n, stride, static_cast<std::size_t>(L));

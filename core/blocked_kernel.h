@@ -135,7 +135,7 @@ void numeratorBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
 // other work that does not depend on the recursion (see FeedbackSweep).
 template <class S, int G, class Sweep>
 void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
-                    std::int32_t j0, Sweep &sweepAt, std::int32_t stepsEach) {
+                    std::int32_t j0, Sweep &sweepAt, std::int64_t stepsEach) {
   const NetworkShapeArgs &net = *run.net;
   const BlockedPlan &p = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(p.Lp);
@@ -170,15 +170,15 @@ void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
 
 // Nothing to run between the recursion's steps.
 struct NoSweep {
-  std::int32_t stepsPer(std::int32_t) const { return 0; }
-  void steps(std::int32_t) {}
+  std::int64_t stepsPer(std::int32_t) const { return 0; }
+  void steps(std::int64_t) {}
 };
 
 template <class S, int Gmax, class Sweep>
 void recursionBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len, Sweep &sweep) {
   const std::int32_t Lp = run.plan->Lp;
   const std::int32_t groups = (Lp + Gmax * S::W - 1) / (Gmax * S::W);
-  const std::int32_t stepsEach = sweep.stepsPer(groups * len);
+  const std::int64_t stepsEach = sweep.stepsPer(groups * len);
   std::int32_t j = 0;
   for (; j + Gmax * S::W <= Lp; j += Gmax * S::W)
     recursionGroup<S, Gmax>(run, i0, len, j, sweep, stepsEach);
