@@ -108,12 +108,18 @@ void feedbackLines(const BlockedRun &run, std::int32_t i0, std::int32_t len,
 
 // A block's positions fill whole slots of the ring (blocks divide it);
 // those in its first sMirror slots are written again after its end.
+inline bool mirroredBlock(const BlockedRun &run, std::int32_t i0) {
+  return ((i0 - run.net->P) & run.plan->sMask) < run.plan->sMirror;
+}
+
+// The block's feedback, the lines of whole groups of C from sample r0 on
+// (earlier samples already done), the rest of the lines from sample 0.
 template <class S, int RV, int C>
-void feedbackBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
-  const BlockedPlan &p = *run.plan;
-  const bool mirrored = ((i0 - run.net->P) & p.sMask) < p.sMirror;
+void feedbackBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len,
+                   std::int32_t r0 = 0) {
+  const bool mirrored = mirroredBlock(run, i0);
   const std::int32_t L = run.net->L, Lc = L - L % C;
-  feedbackLines<S, RV, C>(run, i0, len, 0, Lc, mirrored);
+  feedbackLines<S, RV, C>(run, i0, len, 0, Lc, mirrored, r0);
   feedbackLines<S, RV, 1>(run, i0, len, Lc, L, mirrored);
 }
 
@@ -146,7 +152,7 @@ struct FeedbackSweep {
     len = count;
     groups = r.net->L / C;
     tiles = count / (RV * S::W);
-    mirrored = ((first - r.net->P) & r.plan->sMask) < r.plan->sMirror;
+    mirrored = mirroredBlock(r, first);
     left = std::int64_t(groups) * tiles * r.net->L;
     group = 0;
     if (left > 0) startGroup();
@@ -177,9 +183,7 @@ struct FeedbackSweep {
   // tiles.
   void finish() {
     steps(left);
-    const std::int32_t Lc = groups * C;
-    if (Lc > 0) feedbackLines<S, RV, C>(*run, i0, len, 0, Lc, mirrored, tiles * RV * S::W);
-    feedbackLines<S, RV, 1>(*run, i0, len, Lc, run->net->L, mirrored);
+    feedbackBlock<S, RV, C>(*run, i0, len, tiles * RV * S::W);
   }
 
  private:
