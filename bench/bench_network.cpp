@@ -27,22 +27,72 @@ std::vector<double> orthogonalMatrix(std::int32_t L, std::mt19937 &rng) {
   return Q;
 }
 
+// The shortest delay below any vector's width: lines of 1, 2 and 3 samples
+// (a short-delay or physical-model design) among five long ones.
+const std::int32_t shortAndLongDelays[] = {1, 2, 3, 557, 983, 1499, 2203, 2999};
+
+std::vector<std::int32_t> delaysOf(const BenchCase &c) {
+  const std::size_t L = static_cast<std::size_t>(c.L);
+  std::vector<std::int32_t> d(L);
+  for (std::size_t j = 0; j < L; ++j) {
+    const double t = L > 1 ? double(j) / double(L - 1) : 0.0;
+    switch (c.delays) {
+      case DelayPattern::spread:  // geometric over 500 .. 3000, made odd
+        d[j] = static_cast<std::int32_t>(500.0 * std::pow(6.0, t)) | 1;
+        break;
+      case DelayPattern::fromZero:
+        d[j] = static_cast<std::int32_t>(std::lround(400.0 * t));
+        break;
+      case DelayPattern::shortAndLong:
+        d[j] = shortAndLongDelays[j % (sizeof shortAndLongDelays / sizeof shortAndLongDelays[0])];
+        break;
+    }
+  }
+  return d;
+}
+
 }  // namespace
+
+const std::vector<BenchCase> &benchCases() {
+  static const std::vector<BenchCase> cases = {
+      {4, 2, DelayPattern::spread},        {16, 2, DelayPattern::spread},
+      {64, 2, DelayPattern::spread},       {4, 4, DelayPattern::spread},
+      {16, 4, DelayPattern::spread},       {64, 4, DelayPattern::spread},
+      {12, 2, DelayPattern::fromZero},     {8, 2, DelayPattern::shortAndLong},
+      {1, 2, DelayPattern::spread},
+  };
+  return cases;
+}
+
+std::string caseName(const BenchCase &c) {
+  std::string name = "L:" + std::to_string(c.L) + "/order:" + std::to_string(c.order);
+  if (c.delays == DelayPattern::fromZero) name += "/delays:0-400";
+  if (c.delays == DelayPattern::shortAndLong) name += "/delays:1-3+long";
+  return name;
+}
+
+std::string delaysText(const BenchCase &c) {
+  const std::vector<std::int32_t> d = delaysOf(c);
+  std::string text;
+  if (c.delays == DelayPattern::shortAndLong) {
+    for (std::int32_t v : d) text += (text.empty() ? "" : ", ") + std::to_string(v);
+    return text;
+  }
+  text = std::to_string(d.front());
+  if (d.back() != d.front()) text += "-" + std::to_string(d.back());
+  return text;
+}
+
 
 BenchNetwork makeBenchNetwork(const BenchCase &c) {
   BenchNetwork net;
-  net.N = static_cast<std::int32_t>(benchSeconds * benchSampleRate);
+  net.N = benchSamples;
   net.L = c.L;
   net.Nb = net.Na = c.order;
   const std::size_t L = static_cast<std::size_t>(c.L);
   std::mt19937 rng(1234 + c.L);
 
-  // Delays spread geometrically over 500 .. 3000 samples, made odd.
-  net.d.resize(L);
-  for (std::size_t j = 0; j < L; ++j) {
-    const double t = L > 1 ? double(j) / double(L - 1) : 0.0;
-    net.d[j] = static_cast<std::int32_t>(500.0 * std::pow(6.0, t)) | 1;
-  }
+  net.d = delaysOf(c);
 
   // Per line a lowpass made of (order - 1) equal first-order sections,
   // scaled to lose 60 dB in 2 s along the line's delay.
@@ -83,6 +133,13 @@ BenchNetwork makeBenchNetwork(const BenchCase &c) {
   return net;
 }
 
-double multiplyAddsPerSample(const BenchNetwork &net) {
-  return double(net.L) * (net.Nb + (net.Na - 1) + net.L);
+double multiplyAddsPerSample(const BenchCase &c) {
+  return double(c.L) * (c.order + (c.order - 1) + c.L);
 }
+
+double inputBytes(const BenchCase &c) {
+  const double N = benchSamples, L = c.L;
+  return 8.0 * (N * L + 2 * L * c.order + L * L) + 4.0 * L;
+}
+
+double outputBytes(const BenchCase &c) { return 8.0 * (double(benchSamples) * c.L + benchSamples); }

@@ -7,9 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "blocked_plan.h"
-#include "delay_network.h"
-#include "delay_network_paths.h"
+#include "loop_paths.h"
 
 // Like the loop, this file is compiled without FMA contraction: the floors
 // time separate multiplies and adds, each rounded on its own.
@@ -20,13 +18,11 @@
 // of a wider instruction set sits outside those entry points, and vectors
 // never pass between functions compiled for different ones (values go by
 // reference or through memory). Only the width of the path the loop took
-// for a case, or for the peak the widest fastestSupportedPath() allows, is
-// ever called, so only instructions the processor has run.
+// for a case, or for the peak the widest path this processor runs, is ever
+// called, so only instructions the processor has run.
 
 namespace {
 
-typedef double Double1 __attribute__((vector_size(8)));
-typedef double Double1Unaligned __attribute__((vector_size(8), aligned(8), may_alias));
 typedef double Double2 __attribute__((vector_size(16)));
 typedef double Double2Unaligned __attribute__((vector_size(16), aligned(8), may_alias));
 typedef double Double4 __attribute__((vector_size(32)));
@@ -37,9 +33,10 @@ typedef double Double8Unaligned __attribute__((vector_size(64), aligned(8), may_
 // peakChains: independent multiply chains, and as many add chains, that
 // keep the units busy without spilling (16 vector registers below AVX-512,
 // 32 with it).
+// Plain doubles, not one-lane vectors, which compilers may keep in memory.
 struct ScalarLanes {
-  typedef Double1 V;
-  typedef Double1Unaligned U;
+  typedef double V;
+  typedef double U;
   static const int W = 1, peakChains = 6;
   static void storeStreaming(double *p, const V &v) { *reinterpret_cast<U *>(p) = v; }
 };
@@ -82,6 +79,14 @@ struct Avx512Lanes {
     __builtin_ia32_movntpd512(p, v);
 #endif
   }
+};
+#else
+// Two lanes where vectors of two doubles are the baseline (arm64's NEON).
+struct TwoLanes {
+  typedef Double2 V;
+  typedef Double2Unaligned U;
+  static const int W = 2, peakChains = 6;
+  static void storeStreaming(double *p, const V &v) { *reinterpret_cast<U *>(p) = v; }
 };
 #endif
 
@@ -277,30 +282,26 @@ LIMITS_ENTRY("avx512f") bool recursionAvx512(const RecursionRun &r, std::int32_t
 }
 LIMITS_ENTRY("avx512f") void peakAvx512(const PeakRun &r) { multiplyAddPeak<Avx512Lanes>(r); }
 LIMITS_ENTRY("avx512f") void memoryAvx512(const MemoryRun &r) { copyInBlocks<Avx512Lanes>(r); }
-#endif
-
-Width widthOf(DelayNetworkPath path) {
-  switch (path) {
-#if defined(__x86_64__) || defined(__i386__)
-    case delayNetworkAvx512:
-      return {Avx512Lanes::W, Avx512Lanes::peakChains, recursionAvx512, peakAvx512, memoryAvx512};
-    case delayNetworkAvx2:
-      return {Avx2Lanes::W, Avx2Lanes::peakChains, recursionAvx2, peakAvx2, memoryAvx2};
-    case delayNetworkSse2:
-      return {Sse2Lanes::W, Sse2Lanes::peakChains, recursionSse2, peakSse2, memorySse2};
-#endif
-    default:
-      return {ScalarLanes::W, ScalarLanes::peakChains, recursionScalar, peakScalar, memoryScalar};
-  }
+#else
+__attribute__((flatten, noinline)) bool recursionTwo(const RecursionRun &r, std::int32_t Na) {
+  return recursionOf<TwoLanes>(r, Na);
 }
+__attribute__((flatten, noinline)) void peakTwo(const PeakRun &r) { multiplyAddPeak<TwoLanes>(r); }
+__attribute__((flatten, noinline)) void memoryTwo(const MemoryRun &r) { copyInBlocks<TwoLanes>(r); }
+#endif
 
-const char *pathName(DelayNetworkPath path) {
-  switch (path) {
-    case delayNetworkAvx512: return "AVX-512";
-    case delayNetworkAvx2: return "AVX2";
-    case delayNetworkSse2: return "SSE2";
-    default: return "scalar";
-  }
+// The entry points for vectors of `lanes` doubles, never wider than the
+// widest path this processor runs.
+Width widthOf(std::int32_t lanes) {
+  if (lanes > widestLanes()) lanes = widestLanes();
+#if defined(__x86_64__) || defined(__i386__)
+  if (lanes >= 8) return {Avx512Lanes::W, Avx512Lanes::peakChains, recursionAvx512, peakAvx512, memoryAvx512};
+  if (lanes >= 4) return {Avx2Lanes::W, Avx2Lanes::peakChains, recursionAvx2, peakAvx2, memoryAvx2};
+  if (lanes >= 2) return {Sse2Lanes::W, Sse2Lanes::peakChains, recursionSse2, peakSse2, memorySse2};
+#else
+  if (lanes >= 2) return {TwoLanes::W, TwoLanes::peakChains, recursionTwo, peakTwo, memoryTwo};
+#endif
+  return {ScalarLanes::W, ScalarLanes::peakChains, recursionScalar, peakScalar, memoryScalar};
 }
 
 // ---- measuring ------------------------------------------------------------
@@ -315,54 +316,6 @@ double bestSeconds(Run run) {
     if (took.count() < best) best = took.count();
   }
   return best;
-}
-
-void *allocateScratch(std::size_t bytes) { return std::malloc(bytes); }
-void releaseScratch(void *block) { std::free(block); }
-
-// The path and kernel the loop takes for net, found by running it on the
-// first few thousand samples (the choice does not depend on the length
-// beyond that).
-DelayNetworkRun kernelFor(const BenchNetwork &net) {
-  const std::int32_t N = net.N < 4096 ? net.N : 4096;
-  const std::size_t size = static_cast<std::size_t>(N) * net.L;
-  std::vector<double> x(size, 0.0), Y(size, 0.0), ysum(N, 0.0);
-  return runDelayNetworkOn(fastestSupportedPath(), x.data(), N, net.L, net.d.data(),
-                           net.b.data(), net.Nb, net.a.data(), net.Na, net.A.data(),
-                           Y.data(), ysum.data(), allocateScratch, releaseScratch);
-}
-
-// The block kernel's plan for the whole of net with outputs at Y: its block
-// length and whether it streams Y. The scratch blocks are only reserved, as
-// the plan never touches them.
-bool blockedPlanFor(const BenchNetwork &net, std::int32_t lanes, double *Y, BlockedPlan *plan) {
-  NetworkShapeArgs shape;
-  shape.x = net.x.data();
-  shape.N = net.N;
-  shape.L = net.L;
-  shape.d = net.d.data();
-  shape.b = net.b.data();
-  shape.Nb = net.Nb;
-  shape.a = net.a.data();
-  shape.Na = net.Na;
-  shape.A = net.A.data();
-  shape.Y = Y;
-  shape.ysum = nullptr;
-  shape.D = 0;
-  shape.dMin = net.L > 0 ? net.d[0] : 0;
-  for (std::int32_t delay : net.d) {
-    if (delay > shape.D) shape.D = delay;
-    if (delay < shape.dMin) shape.dMin = delay;
-  }
-  shape.P = (net.Nb > net.Na ? net.Nb : net.Na) + shape.D;
-  shape.T = net.N + shape.P;
-  const std::size_t bytes = 8 * static_cast<std::size_t>(net.L) * shape.T;
-  void *s = std::malloc(bytes), *y = std::malloc(bytes);
-  const bool planned = s && y &&
-                       planBlocked(shape, lanes, static_cast<double *>(s), static_cast<double *>(y), plan);
-  std::free(s);
-  std::free(y);
-  return planned;
 }
 
 double recursionFloorNs(const BenchNetwork &net, const Width &width) {
@@ -402,36 +355,35 @@ double peakPairsPerSecond(const Width &width) {
   return double(iterations) * width.peakChains * width.lanes / seconds;
 }
 
-double memoryFloorNs(const BenchNetwork &net, const Width &width, DelayNetworkKernel kernel,
+double memoryFloorNs(const BenchNetwork &net, const Width &width, const LoopRun &ran,
                      std::string *described) {
   const std::size_t count = static_cast<std::size_t>(net.N) * net.L;
   const std::size_t bytes = (count * sizeof(double) + 63) & ~std::size_t(63);
   double *Y = static_cast<double *>(std::aligned_alloc(64, bytes));
   if (!Y) return std::numeric_limits<double>::quiet_NaN();
-  // Zeroed and resident, as the host hands the outputs over.
+  // Zeroed and resident, as the warm outputs are.
   for (std::size_t q = 0; q < count; ++q) Y[q] = 0.0;
 
   std::vector<double> zero(static_cast<std::size_t>(width.lanes), 0.0);
   MemoryRun run = {net.x.data(), Y, static_cast<std::size_t>(net.N), static_cast<std::size_t>(net.L),
                    1, false, false, zero.data()};
-  if (kernel == delayNetworkSampleKernel) {
+  *described = ran.kernel;
+  if (ran.visits == KernelVisits::perSample) {
     // A group of one vector of samples at a time, ordinary stores.
     run.block = static_cast<std::size_t>(width.lanes);
-    *described = "per sample";
-  } else if (kernel == delayNetworkBlockKernel) {
-    BlockedPlan plan;
-    if (!blockedPlanFor(net, width.lanes, Y, &plan)) {
+  } else if (ran.visits == KernelVisits::blocks) {
+    std::int32_t block = 0;
+    bool streams = false;
+    if (!blockPlanOf(net, width.lanes, Y, &block, &streams)) {
       std::free(Y);
       return std::numeric_limits<double>::quiet_NaN();
     }
-    run.block = static_cast<std::size_t>(plan.B);
+    run.block = static_cast<std::size_t>(block);
     run.blockKernel = true;
-    run.streaming = plan.streamOutputs;
-    *described = "blocks of " + std::to_string(plan.B) + (plan.streamOutputs ? ", Y streamed" : "");
-  } else {
-    // The general path: one sample of every line in turn.
-    *described = "general path";
+    run.streaming = streams;
+    *described = ran.kernel + " of " + std::to_string(block) + (streams ? ", Y streamed" : "");
   }
+  // Otherwise the general path: one sample of every line in turn.
   const double seconds = bestSeconds([&] { width.memory(run); });
   std::free(Y);
   return seconds * 1e9 / net.N;
@@ -440,21 +392,20 @@ double memoryFloorNs(const BenchNetwork &net, const Width &width, DelayNetworkKe
 }  // namespace
 
 ArithmeticPeak measureArithmeticPeak() {
-  const DelayNetworkPath widest = fastestSupportedPath();
   ArithmeticPeak peak;
-  peak.path = pathName(widest);
-  peak.pairsPerSecond = peakPairsPerSecond(widthOf(widest));
+  peak.path = widestPath();
+  peak.pairsPerSecond = peakPairsPerSecond(widthOf(widestLanes()));
   return peak;
 }
 
-CaseLimits measureLimits(const BenchNetwork &net, const ArithmeticPeak &peak) {
+CaseLimits measureLimits(const BenchCase &c, const BenchNetwork &net, const LoopRun &ran,
+                         const ArithmeticPeak &peak) {
   CaseLimits limits;
-  const DelayNetworkRun ran = kernelFor(net);
-  const Width width = widthOf(ran.path);  // the general path when no vector kernel ran
-  limits.path = pathName(ran.path);
+  const Width width = widthOf(ran.lanes);  // scalar when the general path ran
+  limits.path = ran.path;
   limits.recursionNs = recursionFloorNs(net, width);
-  limits.arithmeticNs = multiplyAddsPerSample(net) / peak.pairsPerSecond * 1e9;
-  limits.memoryNs = memoryFloorNs(net, width, ran.kernel, &limits.kernel);
+  limits.arithmeticNs = multiplyAddsPerSample(c) / peak.pairsPerSecond * 1e9;
+  limits.memoryNs = memoryFloorNs(net, width, ran, &limits.kernel);
   return limits;
 }
 

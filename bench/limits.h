@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench_network.h"
+#include "loop_paths.h"
 
 // How many runs each floor is the best of.
 const int limitRuns = 5;
@@ -47,8 +48,10 @@ ArithmeticPeak measureArithmeticPeak();
 const char *largestLimit(const CaseLimits &limits);
 double largestLimitNs(const CaseLimits &limits);
 
-// Measures the floors of net's case, reading net's own x. Takes well under
-// a second even for the 64-line networks.
-CaseLimits measureLimits(const BenchNetwork &net, const ArithmeticPeak &peak);
+// Measures the floors of case c, whose network is net, as the loop ran it
+// (ran: the path and kernel of a timed render), reading net's own x. Takes
+// well under a second even for the 64-line networks.
+CaseLimits measureLimits(const BenchCase &c, const BenchNetwork &net, const LoopRun &ran,
+                         const ArithmeticPeak &peak);
 
 #endif

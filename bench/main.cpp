@@ -1,40 +1,37 @@
 // quorvane_bench: the sample loop against the straightforward loop, side by
 // side in one run, on 10 s of signal at 48 kHz. Google Benchmark times each
-// render (outputs already zero and resident, as the host hands them over;
-// scratch from malloc, as the host's allocator would give it), the best of
-// a few repetitions of each loop, since a shared machine only ever slows a
-// render down; a summary
-// table in Markdown follows, with the speed-up, the multiply-add rate, the
-// peak resident memory of one render of each kind, whether the two loops
-// gave the same bits, and what bounds each case (see limits.h).
+// render twice over, both loops alike:
+//   warm  one Y and ysum reused for every render, already zero and resident;
+//   cold  Y and ysum created for each render as a host creates its outputs:
+//         zeroed pages never touched before, so the render's first write to
+//         each pays for the system handing it over.
+// Scratch is the same two blocks for every render of a case (scratch.h). Each
+// kind is the best of a few repetitions, since a shared machine only ever
+// slows a render down. Summary tables in Markdown follow (results.h).
+//
+//   --also-path=NAME  time the named vector path too, beside the module's
+//                     own choice (AVX2 is added by itself where the
+//                     processor has a wider path)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_network.h"
-#include "delay_network.h"
+#include "fresh_outputs.h"
 #include "limits.h"
+#include "loop_paths.h"
 #include "peak_memory.h"
+#include "results.h"
+#include "scratch.h"
 #include "straightforward_loop.h"
 
 namespace {
-
-typedef void (*Loop)(const double *, std::int32_t, std::int32_t, const std::int32_t *,
-                     const double *, std::int32_t, const double *, std::int32_t,
-                     const double *, double *, double *, DelayNetworkAllocate,
-                     DelayNetworkRelease);
-
-const BenchCase benchCases[] = {{4, 2}, {16, 2}, {64, 2}, {4, 4}, {16, 4}, {64, 4}};
-const int caseCount = sizeof benchCases / sizeof benchCases[0];
 
 // Repetitions of each loop's timing; the table takes the fastest of each.
 const int repetitions = 3;
@@ -43,23 +40,11 @@ double fastest(const std::vector<double> &times) {
   return *std::min_element(times.begin(), times.end());
 }
 
-// The speed-up each case should reach.
-double targetSpeedUp(const BenchCase &c) {
-  if (c.order == 2) return c.L >= 16 ? 20.0 : 10.0;
-  return 10.0;
-}
-
-struct CaseResult {
-  double referenceSeconds = 0, fastSeconds = 0;
-  bool compared = false, identical = false;
-  PeakMemory fastMemory = {0, 0, false}, referenceMemory = {0, 0, false};
-  bool limitsMeasured = false;
-  CaseLimits limits;
-};
-CaseResult results[caseCount];
+BenchResults results;
 
 // One network at a time is kept (the 64-line ones take a quarter gigabyte),
-// with the reference loop's outputs for comparing the fast loop's.
+// with the straightforward loop's warm outputs for checking every other
+// render of it.
 struct CurrentCase {
   int index = -1;
   std::unique_ptr<BenchNetwork> net;
@@ -69,20 +54,17 @@ struct CurrentCase {
 const BenchNetwork &networkFor(int index) {
   if (current.index != index) {
     current.net.reset();
+    freeKeptScratch();
     current.referenceY.clear();
     current.referenceSum.clear();
-    current.net.reset(new BenchNetwork(makeBenchNetwork(benchCases[index])));
+    current.net.reset(new BenchNetwork(makeBenchNetwork(benchCases()[index])));
     current.index = index;
   }
   return *current.net;
 }
 
-void *allocateScratch(std::size_t bytes) { return std::malloc(bytes); }
-void releaseScratch(void *block) { std::free(block); }
-
-bool sameBits(const std::vector<double> &p, const std::vector<double> &q) {
-  if (p.size() != q.size()) return false;
-  for (std::size_t i = 0; i < p.size(); ++i) {
+bool sameBits(const double *p, const std::vector<double> &q) {
+  for (std::size_t i = 0; i < q.size(); ++i) {
     const bool pn = p[i] != p[i], qn = q[i] != q[i];
     if (pn || qn) {
       if (pn != qn) return false;
@@ -93,46 +75,97 @@ bool sameBits(const std::vector<double> &p, const std::vector<double> &q) {
   return true;
 }
 
-void renderBenchmark(benchmark::State &state, int index, bool fast) {
-  const BenchNetwork &net = networkFor(index);
-  const Loop loop = fast ? runDelayNetwork : runStraightforward;
-  std::vector<double> Y(static_cast<std::size_t>(net.N) * net.L, 0.0), ysum(net.N, 0.0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::memset(ysum.data(), 0, ysum.size() * sizeof(double));  // sums add onto +0
-    state.ResumeTiming();
-    loop(net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
-         net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),
-         allocateScratch, releaseScratch);
-    benchmark::ClobberMemory();
-  }
-  const double samples = net.N;
-  // Time per sample only: the repetitions' statistics apply to counters too,
-  // and the fastest of a rate would be its smallest. The table gives the
-  // rates from the fastest render.
-  state.counters["per_sample"] = benchmark::Counter(
-      samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  if (!fast) {
-    current.referenceY = Y;
-    current.referenceSum = ysum;
-  } else if (!current.referenceY.empty()) {
-    results[index].compared = true;
-    results[index].identical = sameBits(Y, current.referenceY) && sameBits(ysum, current.referenceSum);
-    if (!results[index].identical) state.SkipWithError("outputs differ from the straightforward loop");
-  }
+void renderReference(const BenchNetwork &net, double *Y, double *ysum) {
+  runStraightforward(net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
+                     net.a.data(), net.Na, net.A.data(), Y, ysum, allocateScratch,
+                     releaseScratch);
 }
 
-std::string caseName(const char *kind, const BenchCase &c) {
-  return std::string(kind) + "/L:" + std::to_string(c.L) + "/order:" + std::to_string(c.order);
+void renderModule(const BenchNetwork &net, double *Y, double *ysum) {
+  renderOn("", net, Y, ysum, allocateScratch, releaseScratch);
 }
 
-std::map<std::string, std::pair<int, bool>> &registered() {
-  static std::map<std::string, std::pair<int, bool>> names;
+// Which benchmark is which: the case, the row (-1 for the straightforward
+// loop) and the kind of outputs.
+struct Timed {
+  int caseIndex, row;
+  bool cold;
+};
+
+std::map<std::string, Timed> &registered() {
+  static std::map<std::string, Timed> names;
   return names;
 }
 
+Timing &timingOf(const Timed &t) {
+  if (t.row < 0) {
+    CaseResult &c = results.cases[t.caseIndex];
+    return t.cold ? c.referenceCold : c.referenceWarm;
+  }
+  RowResult &r = results.rows[t.row];
+  return t.cold ? r.cold : r.warm;
+}
+
+void renderBenchmark(benchmark::State &state, Timed timed) {
+  const BenchNetwork &net = networkFor(timed.caseIndex);
+  const std::size_t count = static_cast<std::size_t>(net.N) * net.L;
+  const std::string path = timed.row < 0 ? "" : results.rows[timed.row].path;
+  std::vector<double> warmY, warmSum;
+  if (!timed.cold) {
+    warmY.assign(count, 0.0);
+    warmSum.assign(static_cast<std::size_t>(net.N), 0.0);
+  }
+  FreshOutputs fresh = {nullptr, nullptr, 0, 0};
+  double *Y = warmY.data(), *ysum = warmSum.data();
+  LoopRun ran;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (timed.cold) releaseFreshOutputs(fresh);  // the previous render's
+    else std::memset(ysum, 0, warmSum.size() * sizeof(double));  // sums add onto +0
+    state.ResumeTiming();
+    if (timed.cold) {
+      // Creating the outputs is part of the host's call, so it is timed;
+      // releasing them is not.
+      fresh = createFreshOutputs(net.N, net.L);
+      if (!fresh.Y) {
+        state.SkipWithError("could not map fresh outputs");
+        break;
+      }
+      Y = fresh.Y;
+      ysum = fresh.ysum;
+    }
+    if (timed.row < 0) renderReference(net, Y, ysum);
+    else ran = renderOn(path, net, Y, ysum, allocateScratch, releaseScratch);
+    benchmark::ClobberMemory();
+  }
+  // Time per sample only: the repetitions' statistics apply to counters too,
+  // and the fastest of a rate would be its smallest. The tables give the
+  // rates from the fastest render.
+  state.counters["per_sample"] = benchmark::Counter(
+      net.N, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+
+  Timing &timing = timingOf(timed);
+  if (Y && state.iterations() > 0) {
+    if (timed.row < 0 && !timed.cold) {
+      current.referenceY.assign(Y, Y + count);
+      current.referenceSum.assign(ysum, ysum + net.N);
+    } else if (!current.referenceY.empty()) {
+      const bool same = sameBits(Y, current.referenceY) && sameBits(ysum, current.referenceSum);
+      // Every repetition must agree.
+      timing.identical = (timing.compared ? timing.identical : true) && same;
+      timing.compared = true;
+      if (!same) state.SkipWithError("outputs differ from the straightforward loop");
+    }
+    if (timed.row >= 0 && !timed.cold) {
+      results.rows[timed.row].ran = ran;
+      results.rows[timed.row].ranKnown = true;
+    }
+  }
+  releaseFreshOutputs(fresh);
+}
+
 // The console output as usual, and each loop's fastest render kept for the
-// table.
+// tables.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
@@ -143,148 +176,118 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         continue;
       const auto found = registered().find(run.run_name.function_name);
       if (found == registered().end()) continue;
-      const double seconds =
+      timingOf(found->second).seconds =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      CaseResult &r = results[found->second.first];
-      (found->second.second ? r.fastSeconds : r.referenceSeconds) = seconds;
     }
   }
 };
 
-std::string processorName() {
-  std::ifstream info("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(info, line))
-    if (line.compare(0, 10, "model name") == 0) return line.substr(line.find(':') + 2);
-  return "unknown processor";
+void registerRender(const std::string &name, const Timed &timed) {
+  registered()[name] = timed;
+  benchmark::RegisterBenchmark(name.c_str(), renderBenchmark, timed)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(repetitions)
+      ->ComputeStatistics("fastest", fastest)
+      ->DisplayAggregatesOnly(true);
 }
 
-std::string nanoseconds(double ns) {
-  if (ns != ns) return "n/a";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", ns);
-  return text;
-}
-
-// The largest floor and the share of the loop's time it accounts for.
-std::string boundBy(const CaseResult &r) {
-  if (!r.limitsMeasured) return "not measured";
-  const double largest = largestLimitNs(r.limits);
-  if (largest != largest) return "n/a";
-  const double N = benchSeconds * benchSampleRate;
-  char text[64];
-  std::snprintf(text, sizeof text, "%s (%.0f %%)", largestLimit(r.limits),
-                100.0 * largest / (r.fastSeconds * 1e9 / N));
-  return text;
-}
-
-std::string megabytes(double bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
-  return text;
-}
-
-void printSummary(const ArithmeticPeak *peak) {
-  std::printf("\nMachine: %s\n\n", processorName().c_str());
-  std::printf("| L | Nb = Na | reference ns/sample | quorvane ns/sample | speed-up (target) "
-              "| real-time factor | multiply-adds/s | peak RSS | inputs + outputs + 10%% "
-              "| reference peak RSS | same bits | recursion floor ns/sample "
-              "| arithmetic floor ns/sample | memory floor ns/sample | what bounds it "
-              "| loop runs |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-  for (int i = 0; i < caseCount; ++i) {
-    const BenchCase &c = benchCases[i];
-    const CaseResult &r = results[i];
-    if (r.fastSeconds <= 0 || r.referenceSeconds <= 0) continue;
-    const double N = benchSeconds * benchSampleRate;
-    const double speedUp = r.referenceSeconds / r.fastSeconds;
-    // The arguments' and outputs' sizes, without building the network.
-    const double L = c.L, order = c.order;
-    const double madds = L * (order + (order - 1) + L);
-    const double in = 8.0 * (N * L + 2 * L * order + L * L) + 4.0 * L;
-    const double out = 8.0 * (N * L + N);
-    const double bound = 1.1 * (in + out);
-    char line[768];
-    std::snprintf(line, sizeof line,
-                  "| %d | %d | %.1f | %.1f | %.1fx (%s %.0fx) | %.0f | %.2f G | %s%s | %s | %s | %s "
-                  "| %s | %s | %s | %s | %s |\n",
-                  c.L, c.order, r.referenceSeconds * 1e9 / N, r.fastSeconds * 1e9 / N, speedUp,
-                  speedUp >= targetSpeedUp(c) ? "met" : "missed", targetSpeedUp(c),
-                  benchSeconds / r.fastSeconds,
-                  N * madds / r.fastSeconds / 1e9,
-                  r.fastMemory.ok ? megabytes(r.fastMemory.peakBytes).c_str() : "n/a",
-                  r.fastMemory.ok ? (r.fastMemory.peakBytes <= bound ? " (within)" : " (over)") : "",
-                  megabytes(bound).c_str(),
-                  r.referenceMemory.ok ? megabytes(r.referenceMemory.peakBytes).c_str() : "n/a",
-                  r.compared ? (r.identical ? "yes" : "NO") : "not compared",
-                  nanoseconds(r.limitsMeasured ? r.limits.recursionNs : NAN).c_str(),
-                  nanoseconds(r.limitsMeasured ? r.limits.arithmeticNs : NAN).c_str(),
-                  nanoseconds(r.limitsMeasured ? r.limits.memoryNs : NAN).c_str(),
-                  boundBy(r).c_str(),
-                  r.limitsMeasured ? (r.limits.path + ", " + r.limits.kernel).c_str() : "");
-    std::fputs(line, stdout);
+// Takes this program's own options out of argv; false on a bad one.
+bool takeOptions(int *argc, char **argv, std::vector<std::string> *paths) {
+  const std::string option = "--also-path=";
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.compare(0, option.size(), option) != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const std::string name = arg.substr(option.size());
+    if (!runsAsItself(name)) {
+      std::fprintf(stderr, "quorvane_bench: %s is not a vector path this processor runs\n",
+                   name.c_str());
+      return false;
+    }
+    if (std::find(paths->begin(), paths->end(), name) == paths->end()) paths->push_back(name);
   }
-  std::printf("\nPeak RSS is one render in a fresh child process (program, inputs, zeroed "
-              "outputs and scratch included; a child's baseline before building anything "
-              "was %s).\n",
-              results[0].fastMemory.ok ? megabytes(results[0].fastMemory.baselineBytes).c_str()
-                                       : "n/a");
-  if (!peak) return;
-  std::printf("\nFloors, each the best of %d short runs on this machine: recursion is one "
-              "vector of lines' filter recursion alone (per output a multiply, Na-1 adds, a "
-              "subtraction and a division, each waiting on the one before; the lines' chains "
-              "run side by side, so it holds for any L); arithmetic is the "
-              "L*(Nb + Na - 1 + L) multiply-add pairs per sample at the measured peak of "
-              "separate %s multiplies and adds, %.1f G pairs/s; memory is reading x and "
-              "writing Y once, a block of samples of each line at a time. Recursion and memory "
-              "run in the vectors and with the stores of the loop's path for the case (last "
-              "column). What bounds it names the largest floor and its share of the loop's "
-              "time.\n",
-              limitRuns, peak->path.c_str(), peak->pairsPerSecond / 1e9);
+  *argc = kept;
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+#if defined(__aarch64__) || defined(__arm__)
+  // The speed targets are set for x86-64 processors; an arm64 build has
+  // none to judge, and figures from an emulated one would say nothing.
+  (void)argc;
+  (void)argv;
+  std::printf("quorvane_bench: no performance target is set for arm64; nothing is timed.\n");
+  return 0;
+#else
+  std::vector<std::string> paths = narrowerPathsWorthTiming();
+  if (!takeOptions(&argc, argv, &paths)) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  const std::vector<BenchCase> &cases = benchCases();
+  const int caseCount = static_cast<int>(cases.size());
+  results.cases.resize(cases.size());
+  for (int i = 0; i < caseCount; ++i) {
+    std::vector<std::string> settings(1, "");
+    settings.insert(settings.end(), paths.begin(), paths.end());
+    for (const std::string &path : settings) {
+      RowResult row;
+      row.caseIndex = i;
+      row.path = path;
+      results.rows.push_back(row);
+    }
+  }
 
   // Memory first, while this process is still small: each child starts as
   // a copy of it.
   for (int i = 0; i < caseCount; ++i) {
-    results[i].fastMemory = measurePeakMemory(benchCases[i], runDelayNetwork);
-    results[i].referenceMemory = measurePeakMemory(benchCases[i], runStraightforward);
+    results.cases[i].memory = measurePeakMemory(cases[i], renderModule);
+    results.cases[i].referenceMemory = measurePeakMemory(cases[i], renderReference);
   }
 
-  // Reference then fast for each case, so the fast render is checked
-  // against the reference render just kept.
-  for (int i = 0; i < caseCount; ++i) {
-    for (int fast = 0; fast < 2; ++fast) {
-      const std::string name = caseName(fast ? "quorvane" : "reference", benchCases[i]);
-      registered()[name] = std::make_pair(i, fast != 0);
-      benchmark::RegisterBenchmark(name.c_str(), renderBenchmark, i, fast != 0)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->Repetitions(repetitions)
-          ->ComputeStatistics("fastest", fastest)
-          ->DisplayAggregatesOnly(true);
+  // The straightforward loop first for each case, so every other render is
+  // checked against the outputs it just kept.
+  for (int r = 0, i = 0; i < caseCount; ++i) {
+    for (int cold = 0; cold < 2; ++cold)
+      registerRender("reference/" + caseName(cases[i]) + (cold ? "/cold" : "/warm"),
+                     {i, -1, cold != 0});
+    for (; r < static_cast<int>(results.rows.size()) && results.rows[r].caseIndex == i; ++r) {
+      const std::string loop =
+          results.rows[r].path.empty() ? "quorvane" : "quorvane-" + results.rows[r].path;
+      for (int cold = 0; cold < 2; ++cold)
+        registerRender(loop + "/" + caseName(cases[i]) + (cold ? "/cold" : "/warm"),
+                       {i, r, cold != 0});
     }
   }
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  // The floors of each case timed, last case first: its network is still
-  // at hand.
-  std::unique_ptr<ArithmeticPeak> peak;
-  for (int i = caseCount - 1; i >= 0; --i) {
-    if (results[i].fastSeconds <= 0) continue;
-    if (!peak) peak.reset(new ArithmeticPeak(measureArithmeticPeak()));
-    std::fprintf(stderr, "Measuring the floors of L = %d, Nb = Na = %d\n", benchCases[i].L,
-                 benchCases[i].order);
-    results[i].limits = measureLimits(networkFor(i), *peak);
-    results[i].limitsMeasured = true;
+  // The floors of each row timed, last case first: its network is still at
+  // hand.
+  for (int r = static_cast<int>(results.rows.size()) - 1; r >= 0; --r) {
+    RowResult &row = results.rows[r];
+    if (row.warm.seconds <= 0 || !row.ranKnown) continue;
+    if (!results.peakMeasured) {
+      results.peak = measureArithmeticPeak();
+      results.peakMeasured = true;
+    }
+    const BenchCase &c = cases[row.caseIndex];
+    std::fprintf(stderr, "Measuring the floors of %s%s\n", caseName(c).c_str(),
+                 row.path.empty() ? "" : (" on " + row.path).c_str());
+    row.limits = measureLimits(c, networkFor(row.caseIndex), row.ran, results.peak);
+    row.limitsMeasured = true;
+    CaseResult &cr = results.cases[row.caseIndex];
+    if (cr.freshPagesNs == 0 && cr.referenceCold.seconds > 0)
+      cr.freshPagesNs = freshPagesNs(benchSamples, c.L, limitRuns);
   }
-  printSummary(peak.get());
+  printSummary(results);
   benchmark::Shutdown();
   return 0;
+#endif
 }

@@ -6,14 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-void *allocateScratch(std::size_t bytes) { return std::malloc(bytes); }
-void releaseScratch(void *block) { std::free(block); }
 
 double residentBytesNow() {
   struct rusage usage;
@@ -23,12 +19,7 @@ double residentBytesNow() {
 
 }  // namespace
 
-PeakMemory measurePeakMemory(const BenchCase &c,
-                             void (*loop)(const double *, std::int32_t, std::int32_t,
-                                          const std::int32_t *, const double *,
-                                          std::int32_t, const double *, std::int32_t,
-                                          const double *, double *, double *,
-                                          DelayNetworkAllocate, DelayNetworkRelease)) {
+PeakMemory measurePeakMemory(const BenchCase &c, Render render) {
   PeakMemory result = {0, 0, false};
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return result;
@@ -41,9 +32,7 @@ PeakMemory measurePeakMemory(const BenchCase &c,
     // The host hands over outputs that are already zero (and resident).
     std::vector<double> Y(static_cast<std::size_t>(net.N) * net.L, 0.0);
     std::vector<double> ysum(net.N, 0.0);
-    loop(net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
-         net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),
-         allocateScratch, releaseScratch);
+    render(net, Y.data(), ysum.data());
     const ssize_t written = write(pipeFds[1], &baseline, sizeof baseline);
     _exit(written == sizeof baseline ? 0 : 1);
   }

@@ -1,0 +1,49 @@
+// What the benchmark gathers for its tables. A row is one case on one
+// path setting: the module's own choice of path, or a path forced.
+#ifndef QUORVANE_BENCH_RESULTS_H
+#define QUORVANE_BENCH_RESULTS_H
+
+#include <string>
+#include <vector>
+
+#include "bench_network.h"
+#include "limits.h"
+#include "loop_paths.h"
+#include "peak_memory.h"
+
+// One loop's renders of one case with one kind of outputs: warm (one Y
+// reused for every render, already resident) or cold (fresh zeroed pages
+// for every render).
+struct Timing {
+  double seconds = 0;       // the fastest repetition's time per render; 0: not run
+  bool compared = false;    // against the straightforward loop's warm outputs
+  bool identical = false;
+};
+
+struct CaseResult {
+  Timing referenceWarm, referenceCold;
+  PeakMemory memory = {0, 0, false}, referenceMemory = {0, 0, false};
+  double freshPagesNs = 0;  // see fresh_outputs.h; 0: not measured
+};
+
+struct RowResult {
+  int caseIndex = 0;
+  std::string path;        // "" for the module's own choice
+  Timing warm, cold;
+  LoopRun ran;             // what the warm renders ran on
+  bool ranKnown = false;
+  bool limitsMeasured = false;
+  CaseLimits limits;
+};
+
+struct BenchResults {
+  std::vector<CaseResult> cases;  // as benchCases()
+  std::vector<RowResult> rows;    // each case's module choice, then forced paths
+  bool peakMeasured = false;
+  ArithmeticPeak peak;
+};
+
+// Both tables and their notes, in Markdown, on standard output.
+void printSummary(const BenchResults &results);
+
+#endif
