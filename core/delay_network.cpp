@@ -17,7 +17,7 @@
 
 #include "delay_network_paths.h"
 
-DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
+DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
                                    std::int32_t N, std::int32_t L,
                                    const std::int32_t *d, const double *b,
                                    std::int32_t Nb, const double *a,
@@ -41,22 +41,11 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
   double *s = static_cast<double *>(allocate(8 * count));
   double *y = static_cast<double *>(allocate(8 * count));
 
-  // A processor without AVX-512 runs the AVX2 form, one without AVX2 the
-  // SSE2 form, instead of failing.
-  const DelayNetworkPath best = fastestSupportedPath();
-  if (wanted == delayNetworkAvx512 && best != delayNetworkAvx512) wanted = delayNetworkAvx2;
-  if (wanted == delayNetworkAvx2 && best != delayNetworkAvx2 && best != delayNetworkAvx512)
-    wanted = delayNetworkSse2;
-  // Narrow networks, those the AVX2 per-sample kernel takes, run there:
-  // eight lanes would leave much of each vector idle, and zmm division is
-  // slower than ymm division on several processors.
-  if (wanted == delayNetworkAvx512 && L <= sampleKernelAvx2MostLines()) wanted = delayNetworkAvx2;
-  DelayNetworkRun ran = {wanted, delayNetworkScalarKernel};
-  if (wanted == delayNetworkAvx512) ran.kernel = runVectorAvx512(net, s, y);
-  else if (wanted == delayNetworkAvx2) ran.kernel = runVectorAvx2(net, s, y);
-  else if (wanted == delayNetworkSse2) ran.kernel = runVectorSse2(net, s, y);
+  const VectorPathTable table = vectorPathTable();
+  DelayNetworkRun ran = {pathFor(table, wanted, L), delayNetworkScalarKernel};
+  if (ran.path != noVectorPath) ran.kernel = table.rows[ran.path].run(net, s, y);
   if (ran.kernel == delayNetworkScalarKernel) {
-    ran.path = delayNetworkGeneral;
+    ran.path = noVectorPath;
     runGeneralPath(net, s, y);
   }
 
@@ -65,17 +54,10 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
   return ran;
 }
 
-std::int32_t sampleKernelMostLines(DelayNetworkPath path) {
-  if (path == delayNetworkAvx512 || path == delayNetworkAvx2) return sampleKernelAvx2MostLines();
-  if (path == delayNetworkSse2) return sampleKernelSse2MostLines();
-  return 0;
-}
-
 void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
                      const std::int32_t *d, const double *b, std::int32_t Nb,
                      const double *a, std::int32_t Na, const double *A,
                      double *Y, double *ysum, DelayNetworkAllocate allocate,
                      DelayNetworkRelease release) {
-  runDelayNetworkOn(fastestSupportedPath(), x, N, L, d, b, Nb, a, Na, A, Y,
-                    ysum, allocate, release);
+  runDelayNetworkOn(fastestVectorPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate, release);
 }

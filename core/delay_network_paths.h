@@ -1,5 +1,6 @@
 // Inside the sample loop: the ways it can run one network. Not part of the
-// module's interface; the tests include it to force each way in turn.
+// module's interface; the tests and the benchmark include it to force each
+// way in turn.
 //
 // Every path computes the same numbers bit for bit (see delay_network.cpp
 // for the rules they share); they differ only in how they order the work
@@ -12,26 +13,12 @@
 
 #include "delay_network.h"
 
-// The instruction set a call may use.
-enum DelayNetworkPath {
-  delayNetworkGeneral,  // scalar, the recursion exactly as written
-  delayNetworkSse2,     // two lanes per vector
-  delayNetworkAvx2,     // four lanes per vector
-  delayNetworkAvx512,   // eight lanes per vector (AVX-512F), wide networks;
-                        // narrower ones run the AVX2 path instead
-};
-
-// How the vector paths order the work; which one runs depends on the
+// How a vector path orders the work; which one runs depends on the
 // network's shape (see sample_plan.h and blocked_plan.h).
 enum DelayNetworkKernel {
   delayNetworkScalarKernel,     // the general path
   delayNetworkSampleKernel,     // per sample, lanes across lines: narrow networks
   delayNetworkBlockKernel,      // blocks of samples: wide networks
-};
-
-struct DelayNetworkRun {
-  DelayNetworkPath path;
-  DelayNetworkKernel kernel;
 };
 
 // The arguments of one call and the sizes derived from them.
@@ -49,19 +36,79 @@ struct NetworkShapeArgs {
   std::int32_t P, T;     // lead-in and history length
 };
 
-// The path the processor and operating system allow at best: AVX-512 when
-// the processor has AVX2 and AVX-512F and the system saves all of their
-// registers, AVX2 when it has AVX2 and the system saves the ymm registers,
-// SSE2 otherwise. Asked afresh on every call (cpuid and xgetbv cost next to
-// nothing).
-DelayNetworkPath fastestSupportedPath();
+// One row of the table of vector paths (vector_path_table.cpp): an
+// instruction set, or portable lanes standing in for one, and the kernels
+// compiled for it.
+struct VectorPath {
+  const char *name;
+  std::int32_t lanes;      // doubles per vector
+  std::int32_t registers;  // the vector registers its kernels are sized to
+  // Whether this processor and operating system can run it; asked afresh on
+  // every call (cpuid and xgetbv cost next to nothing).
+  bool (*supported)();
+  // Runs the network on the two blocks runDelayNetwork took (s and y,
+  // 8*L*T bytes each, contents undefined) and returns the kernel that ran,
+  // or delayNetworkScalarKernel, having written nothing but scratch, when
+  // the network suits none of its kernels.
+  DelayNetworkKernel (*run)(const NetworkShapeArgs &net, double *s, double *y);
+  // The most lines its per-sample kernel takes. A path without one (0) runs
+  // only networks wider than the next path of its kind takes per sample:
+  // narrower ones leave most of each vector idle.
+  std::int32_t sampleMostLines;
+  // Portable lanes with the width and register budget of a native path,
+  // so that its kernel configuration runs on any machine. Reached only by
+  // forcing; never chosen.
+  bool standIn;
+};
 
-// runDelayNetwork with the path named rather than chosen. A path the
-// processor lacks gives way to the widest it has; the AVX-512 path leaves
-// the networks the AVX2 per-sample kernel takes to the AVX2 path; a vector
-// path that does not suit this network falls back to the general one.
-// Returns what ran.
-DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
+inline VectorPath vectorPathRow(const char *name, std::int32_t lanes, std::int32_t registers,
+                                std::int32_t sampleMostLines, bool (*supported)(),
+                                DelayNetworkKernel (*run)(const NetworkShapeArgs &, double *,
+                                                          double *),
+                                bool standIn) {
+  VectorPath row;
+  row.name = name;
+  row.lanes = lanes;
+  row.registers = registers;
+  row.supported = supported;
+  row.run = run;
+  row.sampleMostLines = sampleMostLines;
+  row.standIn = standIn;
+  return row;
+}
+
+// The vector paths built for this architecture, widest first; a native
+// path before its stand-in of the same width.
+const std::int32_t mostVectorPaths = 8;
+struct VectorPathTable {
+  VectorPath rows[mostVectorPaths];
+  std::int32_t count;
+};
+VectorPathTable vectorPathTable();
+
+// A row's index by name, or noVectorPath.
+const std::int32_t noVectorPath = -1;
+// Asks for the first native row, whatever the table holds.
+const std::int32_t fastestVectorPath = -2;
+std::int32_t findVectorPath(const VectorPathTable &table, const char *name);
+
+// The row a network of L lines runs on when `wanted` is asked for: the
+// first row from `wanted` on, of its kind (native or stand-in), that the
+// processor supports and that takes L lines; noVectorPath when none does.
+// runDelayNetwork asks for fastestVectorPath.
+std::int32_t pathFor(const VectorPathTable &table, std::int32_t wanted, std::int32_t L);
+
+// What one call ran: a row of the table and one of its kernels, or
+// noVectorPath and the scalar kernel for the general path.
+struct DelayNetworkRun {
+  std::int32_t path;
+  DelayNetworkKernel kernel;
+};
+
+// runDelayNetwork with a row of the table asked for (see pathFor); a vector
+// path that does not suit this network, or noVectorPath, runs the general
+// path. Returns what ran.
+DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
                                    std::int32_t N, std::int32_t L,
                                    const std::int32_t *d, const double *b,
                                    std::int32_t Nb, const double *a,
@@ -69,20 +116,7 @@ DelayNetworkRun runDelayNetworkOn(DelayNetworkPath wanted, const double *x,
                                    double *ysum, DelayNetworkAllocate allocate,
                                    DelayNetworkRelease release);
 
-// The paths themselves, on the two blocks runDelayNetwork took (s and y,
-// 8*L*T bytes each, contents undefined). A vector path returns the kernel
-// it ran, or delayNetworkScalarKernel, having written nothing but scratch,
-// when the network suits neither of its kernels.
+// The general path: the recursion exactly as written, on the two blocks.
 void runGeneralPath(const NetworkShapeArgs &net, double *s, double *y);
-
-// The most lines the per-sample kernel of a vector path takes; wider
-// networks go to the block kernel. For the AVX-512 path, which has no
-// per-sample kernel, the most lines it leaves to the AVX2 path.
-std::int32_t sampleKernelMostLines(DelayNetworkPath path);
-DelayNetworkKernel runVectorSse2(const NetworkShapeArgs &net, double *s, double *y);
-DelayNetworkKernel runVectorAvx2(const NetworkShapeArgs &net, double *s, double *y);
-DelayNetworkKernel runVectorAvx512(const NetworkShapeArgs &net, double *s, double *y);
-std::int32_t sampleKernelSse2MostLines();
-std::int32_t sampleKernelAvx2MostLines();
 
 #endif

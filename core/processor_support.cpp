@@ -1,7 +1,6 @@
-// Which vector width this processor and operating system allow. Asked on
-// every call rather than cached: the module keeps no state, and the three
-// cpuid queries and one xgetbv cost far less than a call's setup.
-#include "delay_network_paths.h"
+#include "processor_support.h"
+
+bool alwaysSupported() { return true; }
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -15,32 +14,33 @@ unsigned long long extendedControlRegister0() {
   return (static_cast<unsigned long long>(edx) << 32) | eax;
 }
 
-}  // namespace
-
-DelayNetworkPath fastestSupportedPath() {
+// 0: neither, 1: AVX2, 2: AVX2 and AVX-512F, each with the register state
+// the system saves.
+int widestX86Vectors() {
   unsigned eax, ebx, ecx, edx;
-  if (__get_cpuid_max(0, nullptr) < 7) return delayNetworkSse2;
+  if (__get_cpuid_max(0, nullptr) < 7) return 0;
   __cpuid(1, eax, ebx, ecx, edx);
   const unsigned osxsave = 1u << 27, avx = 1u << 28;
-  if ((ecx & osxsave) == 0 || (ecx & avx) == 0) return delayNetworkSse2;
+  if ((ecx & osxsave) == 0 || (ecx & avx) == 0) return 0;
   const unsigned long long xcr0 = extendedControlRegister0();
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   const unsigned avx2 = 1u << 5, avx512f = 1u << 16;
   // The system must save and restore the SSE and AVX register state (XCR0
   // bits 1 and 2).
   const unsigned long long sseAndAvxState = 0x6;
-  if ((xcr0 & sseAndAvxState) != sseAndAvxState || (ebx & avx2) == 0) return delayNetworkSse2;
+  if ((xcr0 & sseAndAvxState) != sseAndAvxState || (ebx & avx2) == 0) return 0;
   // For AVX-512 also the opmask registers, the upper halves of zmm0-15 and
   // all of zmm16-31 (bits 5, 6 and 7). macOS grants a thread that state
   // only when it first runs an AVX-512 instruction, so there XCR0 reads
   // without it and the AVX2 path runs: safe, if not the fastest.
   const unsigned long long avx512State = 0xe0;
-  if ((xcr0 & avx512State) != avx512State || (ebx & avx512f) == 0) return delayNetworkAvx2;
-  return delayNetworkAvx512;
+  if ((xcr0 & avx512State) != avx512State || (ebx & avx512f) == 0) return 1;
+  return 2;
 }
 
-#else
+}  // namespace
 
-DelayNetworkPath fastestSupportedPath() { return delayNetworkGeneral; }
+bool x86HasAvx2() { return widestX86Vectors() >= 1; }
+bool x86HasAvx512() { return widestX86Vectors() >= 2; }
 
 #endif

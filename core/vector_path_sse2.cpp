@@ -1,19 +1,23 @@
-// The vector path with two lanes: SSE2 is part of every processor this
-// module is built for, so this file needs no run-time check.
-#include "blocked_plan.h"
+// The vector path with two lanes on x86: SSE2 is part of every processor
+// this module is built for, so it needs no run-time check.
 #include "delay_network_paths.h"
-#include "sample_plan.h"
+#include "processor_support.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include "lanes_vector2-inl.h"
+#include "kernel_choice-inl.h"
 
 namespace {
-#include "lanes_scalar.h"
-#include "lanes_sse2.h"
-#include "blocked_kernel.h"
-#include "sample_kernel.h"
-#include "vector_path_choice.h"
+DelayNetworkKernel runSse2(const NetworkShapeArgs &net, double *s, double *y) {
+  return runVectorKernels<Vector2Lanes>(net, s, y);
+}
 }  // namespace
 
-std::int32_t sampleKernelSse2MostLines() { return sampleGroups * Sse2Lanes::W; }
-
-DelayNetworkKernel runVectorSse2(const NetworkShapeArgs &net, double *s, double *y) {
-  return runVectorPath<Sse2Lanes>(net, s, y);
+VectorPath sse2VectorPath() {
+  typedef Vector2Lanes S;
+  return vectorPathRow("sse2", S::W, S::registers, KernelConfiguration<S>::sampleMostLines,
+                       alwaysSupported, runSse2, false);
 }
+
+#endif

@@ -1,15 +1,17 @@
-// The vector paths, forced one at a time (SSE2 always, AVX2 and AVX-512
-// where this processor has them), against the reference on random networks
-// shaped to reach every part of their kernels: delays of 1 (one-sample
-// blocks) and 2-3 (tiny lagged blocks), blocks of whole vectors and of the
-// longest length, line counts that are not a multiple of the vector width
-// or below it, signals shorter than a block or long enough for the input
-// rings to wrap many times, and every value mix. Each case also checks that
-// the path and kernel that ran are the ones expected (the AVX-512 path
-// hands narrow networks to the AVX2 path), so a silent fallback cannot pass
-// for the fast path.
+// The vector paths, every row of the table forced in turn, against the
+// reference on random networks shaped to reach every part of their
+// kernels: delays of 1 (one-sample blocks) and 2-3 (tiny lagged blocks),
+// blocks of whole vectors and of the longest length, line counts that are
+// not a multiple of the vector width or below it, signals shorter than a
+// block or long enough for the input rings to wrap many times, and every
+// value mix. Each case also checks that the path and kernel that ran are
+// the ones expected (a row the processor lacks gives way, an eight-lane row
+// hands narrow networks to the four-lane one), so a silent fallback cannot
+// pass for the fast path; a row this processor lacks is still run, and
+// shown to give way.
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,21 +23,6 @@
 #include "reference_network.h"
 
 namespace {
-
-int widestSampleNetwork(DelayNetworkPath path) { return sampleKernelMostLines(path); }
-
-// The path that runs a network when `asked` is forced: AVX-512 leaves the
-// narrow ones, those the AVX2 per-sample kernel takes, to AVX2.
-DelayNetworkPath pathRunning(DelayNetworkPath asked, bool narrow) {
-  return asked == delayNetworkAvx512 && narrow ? delayNetworkAvx2 : asked;
-}
-
-bool processorHas(DelayNetworkPath path) {
-  const DelayNetworkPath best = fastestSupportedPath();
-  if (path == delayNetworkAvx512) return best == delayNetworkAvx512;
-  if (path == delayNetworkAvx2) return best == delayNetworkAvx2 || best == delayNetworkAvx512;
-  return true;
-}
 
 struct Range {
   int lo, hi;
@@ -90,18 +77,9 @@ const ValueMix &mixFor(unsigned seed) {
 }
 
 struct PathAndCase {
-  DelayNetworkPath path;
+  std::int32_t path;
   FastCase shape;
 };
-
-const char *pathName(DelayNetworkPath path) {
-  switch (path) {
-    case delayNetworkAvx512: return "Avx512";
-    case delayNetworkAvx2: return "Avx2";
-    case delayNetworkSse2: return "Sse2";
-    default: return "General";
-  }
-}
 
 void PrintTo(const PathAndCase &c, std::ostream *os) {
   *os << pathName(c.path) << "/" << c.shape.name;
@@ -111,12 +89,11 @@ class VectorPaths : public ::testing::TestWithParam<PathAndCase> {};
 
 TEST_P(VectorPaths, MatchReference) {
   const PathAndCase &param = GetParam();
-  if (!processorHas(param.path))
-    GTEST_SKIP() << "this processor or system has no " << pathName(param.path);
   const FastCase &c = param.shape;
-  const int widest = widestSampleNetwork(param.path);
-  const DelayNetworkPath running = pathRunning(param.path, c.narrow);
-  const int width = lanesOf(running);
+  // The per-sample reach of the row that runs narrow networks.
+  const std::int32_t narrowPath = expectedPath(param.path, 2);
+  ASSERT_NE(narrowPath, noVectorPath);
+  const int widest = pathTable().rows[narrowPath].sampleMostLines;
   const Range lines = c.narrow ? Range{2, widest}
                                 : Range{c.fewestLines ? c.fewestLines : widest + 1, c.mostLines};
   forcedPath = param.path;
@@ -127,6 +104,9 @@ TEST_P(VectorPaths, MatchReference) {
     auto pick = [&](Range r) { return std::uniform_int_distribution<int>(r.lo, r.hi)(rng); };
     NetworkShape shape;
     shape.L = pick(lines);
+    const std::int32_t running = expectedPath(param.path, shape.L);
+    ASSERT_NE(running, noVectorPath);
+    const int width = pathTable().rows[running].lanes;
     shape.N = pick(c.N);
     shape.Nb = pick(c.Nb);
     shape.Na = pick(c.Na);
@@ -143,7 +123,7 @@ TEST_P(VectorPaths, MatchReference) {
     const ReferenceOutput want = referenceRun(net);
     const bool withSum = n % 4 != 3;
     const CoreOutput got = runCore(net, withSum, 8 * (n % 2), runForced);
-    ASSERT_EQ(forcedRun.path, running) << describeNetwork(net);
+    ASSERT_EQ(pathName(forcedRun.path), pathName(running)) << describeNetwork(net);
     ASSERT_EQ(forcedRun.kernel, c.kernel) << describeNetwork(net);
     ASSERT_TRUE(sameOutputs(net, want, got, withSum));
     ASSERT_TRUE(keptScratchContract(net));
@@ -152,7 +132,7 @@ TEST_P(VectorPaths, MatchReference) {
 
 std::vector<PathAndCase> allPathsAndCases() {
   std::vector<PathAndCase> all;
-  for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512})
+  for (std::int32_t path = 0; path < pathTable().count; ++path)
     for (const FastCase &c : fastCases) all.push_back({path, c});
   return all;
 }
@@ -160,7 +140,7 @@ std::vector<PathAndCase> allPathsAndCases() {
 INSTANTIATE_TEST_SUITE_P(
     Paths, VectorPaths, ::testing::ValuesIn(allPathsAndCases()),
     [](const ::testing::TestParamInfo<PathAndCase> &info) {
-      return std::string(pathName(info.param.path)) + "_" + info.param.shape.name;
+      return pathName(info.param.path) + "_" + info.param.shape.name;
     });
 
 // Shapes the vector paths leave to the general one.
@@ -189,10 +169,10 @@ TEST_P(GeneralFallback, RunsAndMatches) {
   shape.d[0] = c.delay0;
   std::mt19937 rng(31);
   const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
-  for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512}) {
+  for (std::int32_t path = noVectorPath; path < pathTable().count; ++path) {
     forcedPath = path;
     const CoreOutput got = runCore(net, true, 0, runForced);
-    EXPECT_EQ(forcedRun.path, delayNetworkGeneral);
+    EXPECT_EQ(pathName(forcedRun.path), "general") << pathName(path) << " asked";
     EXPECT_EQ(forcedRun.kernel, delayNetworkScalarKernel);
     EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
     EXPECT_TRUE(keptScratchContract(net));
@@ -204,36 +184,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FallbackCase> &info) {
       return std::string(info.param.name);
     });
-
-// The run-time check against the compiler's own reading of cpuid. libgcc's
-// also asks XCR0 whether the system saves the registers: the ymm state for
-// AVX2, the opmask and zmm state for AVX-512F.
-TEST(PathChoice, WidestPathExactlyWhereTheProcessorHasIt) {
-  __builtin_cpu_init();
-  const DelayNetworkPath want = !__builtin_cpu_supports("avx2")     ? delayNetworkSse2
-                                : __builtin_cpu_supports("avx512f") ? delayNetworkAvx512
-                                                                    : delayNetworkAvx2;
-  EXPECT_EQ(fastestSupportedPath(), want);
-}
-
-// Forcing a path the processor lacks runs the widest it has; on a wide
-// network, so that AVX-512 keeps it.
-TEST(PathChoice, PathBeyondTheProcessorRunsTheWidestItHas) {
-  const DelayNetworkPath best = fastestSupportedPath();
-  if (best == delayNetworkAvx512) GTEST_SKIP() << "this processor has every path";
-  NetworkShape shape;
-  shape.N = 400; shape.L = 20; shape.Nb = 2; shape.Na = 2;
-  shape.d.assign(shape.L, 40);
-  std::mt19937 rng(37);
-  const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
-  for (DelayNetworkPath path : {delayNetworkAvx2, delayNetworkAvx512}) {
-    if (processorHas(path)) continue;
-    forcedPath = path;
-    const CoreOutput got = runCore(net, true, 0, runForced);
-    EXPECT_EQ(forcedRun.path, best) << pathName(path) << " asked";
-    EXPECT_EQ(forcedRun.kernel, delayNetworkBlockKernel);
-    EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
-  }
-}
 
 }  // namespace

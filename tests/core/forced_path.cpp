@@ -1,7 +1,12 @@
 #include "forced_path.h"
 
-DelayNetworkPath forcedPath = delayNetworkGeneral;
-DelayNetworkRun forcedRun = {delayNetworkGeneral, delayNetworkScalarKernel};
+const VectorPathTable &pathTable() {
+  static const VectorPathTable table = vectorPathTable();
+  return table;
+}
+
+std::int32_t forcedPath = noVectorPath;
+DelayNetworkRun forcedRun = {noVectorPath, delayNetworkScalarKernel};
 
 void runForced(const double *x, std::int32_t N, std::int32_t L,
                const std::int32_t *d, const double *b, std::int32_t Nb,
@@ -12,6 +17,31 @@ void runForced(const double *x, std::int32_t N, std::int32_t L,
                                 allocate, release);
 }
 
-int lanesOf(DelayNetworkPath path) {
-  return path == delayNetworkAvx512 ? 8 : path == delayNetworkAvx2 ? 4 : 2;
+std::string pathName(std::int32_t path) {
+  return path == noVectorPath ? "general" : pathTable().rows[path].name;
+}
+
+namespace {
+
+std::int32_t nextOfKind(std::int32_t r) {
+  const VectorPathTable &t = pathTable();
+  std::int32_t next = r + 1;
+  while (next < t.count && t.rows[next].standIn != t.rows[r].standIn) ++next;
+  return next < t.count ? next : noVectorPath;
+}
+
+bool takes(std::int32_t r, std::int32_t L) {
+  const VectorPath &row = pathTable().rows[r];
+  if (!row.supported()) return false;
+  if (row.sampleMostLines > 0) return true;
+  const std::int32_t next = nextOfKind(r);
+  return next == noVectorPath || L > pathTable().rows[next].sampleMostLines;
+}
+
+}  // namespace
+
+std::int32_t expectedPath(std::int32_t asked, std::int32_t L) {
+  for (std::int32_t r = asked; r != noVectorPath; r = nextOfKind(r))
+    if (takes(r, L)) return r;
+  return noVectorPath;
 }

@@ -5,11 +5,16 @@
 #define QUORVANE_TESTS_CORE_FORCED_PATH_H
 
 #include <cstdint>
+#include <string>
 
 #include "delay_network_paths.h"
 
-// The path the next runForced call asks for, and what its last call ran.
-extern DelayNetworkPath forcedPath;
+// The table of vector paths, as the loop sees it.
+const VectorPathTable &pathTable();
+
+// The row the next runForced call asks for (noVectorPath: the general
+// path), and what its last call ran.
+extern std::int32_t forcedPath;
 extern DelayNetworkRun forcedRun;
 
 // runDelayNetwork's parameters, so that runCore can call it in its place.
@@ -19,7 +24,14 @@ void runForced(const double *x, std::int32_t N, std::int32_t L,
                double *ysum, DelayNetworkAllocate allocate,
                DelayNetworkRelease release);
 
-// Doubles per vector on a vector path.
-int lanesOf(DelayNetworkPath path);
+// A row's name, or "general".
+std::string pathName(std::int32_t path);
+
+// The row that runs a network of L lines when `asked` is forced, worked
+// out from the rows' own fields: the asked row when the processor has it
+// and it takes L lines (a row without a per-sample kernel takes only
+// networks wider than the next row of its kind takes per sample), else the
+// next row of the same kind (native or stand-in) that does.
+std::int32_t expectedPath(std::int32_t asked, std::int32_t L);
 
 #endif

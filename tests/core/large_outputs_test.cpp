@@ -1,7 +1,7 @@
 // Outputs large enough that the block kernel streams them past the cache,
 // with Y's columns starting at every alignment: the first block's partial
 // line, the values each block leaves to the next, and the last block's tail
-// must all land, in every path that has the block kernel.
+// must all land, on every row of the table this processor has.
 #include <random>
 #include <vector>
 
@@ -67,12 +67,15 @@ TEST(LargeOutputs, StreamedColumnsMatchReference) {
     shape.d[c.seed % c.L] = c.smallestDelay;
     const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
     const ReferenceOutput want = referenceRun(net);
-    for (DelayNetworkPath path : {delayNetworkSse2, delayNetworkAvx2, delayNetworkAvx512}) {
-      if (path > fastestSupportedPath()) continue;  // paths are listed narrowest first
+    for (std::int32_t path = 0; path < pathTable().count; ++path) {
+      const VectorPath &row = pathTable().rows[path];
+      // A row the processor lacks runs another, which its own turn covers.
+      if (!row.supported()) continue;
+      SCOPED_TRACE(row.name);
       forcedPath = path;
-      ASSERT_TRUE(streams(net, lanesOf(path)));
+      ASSERT_TRUE(streams(net, row.lanes));
       const CoreOutput got = runCore(net, c.withSum, c.misalignment, runForced);
-      ASSERT_EQ(forcedRun.path, path);
+      ASSERT_EQ(pathName(forcedRun.path), row.name);
       ASSERT_EQ(forcedRun.kernel, delayNetworkBlockKernel);
       ASSERT_TRUE(sameOutputs(net, want, got, c.withSum));
     }

@@ -1,6 +1,6 @@
 // The per-sample sample loop (see sample_plan.h), written once over a lane
-// type S and compiled once per instruction set; included inside an unnamed
-// namespace like blocked_kernel.h, after it (it shares QUORVANE_FIXED_LOOP).
+// type S and compiled once per instruction set (re-included by each vector
+// path's source file, see lanes_scalar-inl.h).
 //
 // Samples go in groups of S::W. Within a group each sample runs the
 // recursion and the feedback sums with lanes across lines, keeping its rows;
@@ -19,7 +19,18 @@
 // on entry. Padding lanes compute zeros and are never stored anywhere a
 // result is read from.
 //
-// Needs: delay_network_paths.h, sample_plan.h and the lane header for S.
+// The lane header for S comes first.
+#ifndef QUORVANE_CORE_SAMPLE_KERNEL_INL_H
+#define QUORVANE_CORE_SAMPLE_KERNEL_INL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "delay_network_paths.h"
+#include "loop_hints.h"
+#include "sample_plan.h"
+
+namespace {
 
 template <class S, int G>
 struct SampleKernel {
@@ -153,7 +164,7 @@ struct SampleKernel {
     if (first + W <= ringRows - mirrored) {
       double *row = p.inputRows + static_cast<std::size_t>(first) * Lp + j;
       QUORVANE_FIXED_LOOP
-      for (int r = 0; r < W; ++r) row[r * Lp] = values[r];
+      for (int r = 0; r < W; ++r) row[r * Lp] = S::at(values, r);
       return;
     }
     double spread[W];
@@ -251,3 +262,7 @@ bool runSamplePath(const NetworkShapeArgs &net, double *s, double *y) {
   }
   return true;
 }
+
+}  // namespace
+
+#endif

@@ -1,8 +1,16 @@
 // The block kernel's feedback stage: s(i, j) = sum_k A(j, k) * y(i, k) + x
 // for a block's samples, a small matrix product with lanes across samples
-// written into the input ring. Part of blocked_kernel.h, which includes it
-// after the helpers it uses; the same numeric invariants hold (each sum
-// from +0 in increasing k, separate multiply and add, no FMA).
+// written into the input ring. The same numeric invariants hold as in
+// blocked_kernel-inl.h (each sum from +0 in increasing k, separate
+// multiply and add, no FMA).
+//
+// Re-included once per instruction set (see lanes_scalar-inl.h).
+#ifndef QUORVANE_CORE_BLOCKED_FEEDBACK_INL_H
+#define QUORVANE_CORE_BLOCKED_FEEDBACK_INL_H
+
+#include "blocked_stages-inl.h"
+
+namespace {
 
 // Where C lines' feedback for one block goes and what it adds: each line's
 // input at the block's first position and its signal at the block's first
@@ -206,3 +214,7 @@ struct FeedbackSweep {
     else if (++group < groups) startGroup();
   }
 };
+
+}  // namespace
+
+#endif

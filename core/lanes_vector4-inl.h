@@ -2,22 +2,33 @@
 // run time), written with the compilers' vector extensions so no system
 // header is needed. Separate multiply and add only: the code including this
 // is compiled for AVX2 but never FMA, and contraction stays off. Each lane
-// is one sum of its own. Included inside an unnamed namespace.
-#ifndef QUORVANE_CORE_LANES_AVX2_H
-#define QUORVANE_CORE_LANES_AVX2_H
+// is one sum of its own.
+//
+// Re-included once per instruction set (see lanes_scalar-inl.h).
+#ifndef QUORVANE_CORE_LANES_VECTOR4_INL_H
+#define QUORVANE_CORE_LANES_VECTOR4_INL_H
+
+namespace {
 
 typedef double Double4 __attribute__((vector_size(32)));
 // The same, for loads and stores at any double's address.
 typedef double Double4Unaligned __attribute__((vector_size(32), aligned(8), may_alias));
 
-struct Avx2Lanes {
+struct Vector4Lanes {
   typedef Double4 V;
   static const int W = 4;
+  // Vector registers the kernels are sized to: 16 on x86-64, 8 on x86.
+#if defined(__x86_64__)
+  static const int registers = 16;
+#else
+  static const int registers = 8;
+#endif
   static V zero() { return V{0.0, 0.0, 0.0, 0.0}; }
   static V set1(double v) { return V{v, v, v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double4Unaligned *>(p); }
   static void store(double *p, V v) { *reinterpret_cast<Double4Unaligned *>(p) = v; }
-  // A store that bypasses the cache, to p aligned to the vector's size.
+  // A store that bypasses the cache, to p aligned to the vector's size;
+  // fenceStreaming orders those stores before later ones.
   static void storeStreaming(double *p, V v) {
 #if defined(__clang__)
     __builtin_nontemporal_store(v, reinterpret_cast<V *>(p));
@@ -25,6 +36,8 @@ struct Avx2Lanes {
     __builtin_ia32_movntpd256(p, v);
 #endif
   }
+  static void fenceStreaming() { __builtin_ia32_sfence(); }
+  static double at(V v, int l) { return v[l]; }
   // Lane l (0 .. 3) in every lane.
   static V lane(V v, int l) {
     switch (l) {
@@ -51,5 +64,7 @@ struct Avx2Lanes {
     v[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
   }
 };
+
+}  // namespace
 
 #endif

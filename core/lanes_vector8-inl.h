@@ -3,10 +3,13 @@
 // system header is needed. Separate multiply and add only: the code
 // including this is compiled for AVX-512F, whose instruction set has fused
 // multiply-add forms of its own, and only contraction being off keeps the
-// compiler from using them. Each lane is one sum of its own. Included
-// inside an unnamed namespace.
-#ifndef QUORVANE_CORE_LANES_AVX512_H
-#define QUORVANE_CORE_LANES_AVX512_H
+// compiler from using them. Each lane is one sum of its own.
+//
+// Re-included once per instruction set (see lanes_scalar-inl.h).
+#ifndef QUORVANE_CORE_LANES_VECTOR8_INL_H
+#define QUORVANE_CORE_LANES_VECTOR8_INL_H
+
+namespace {
 
 typedef double Double8 __attribute__((vector_size(64)));
 // The same, for loads and stores at any double's address.
@@ -14,9 +17,15 @@ typedef double Double8Unaligned __attribute__((vector_size(64), aligned(8), may_
 
 // Only the block kernel runs in eight lanes, so there is no lane() here:
 // the per-sample kernel is the only user of that.
-struct Avx512Lanes {
+struct Vector8Lanes {
   typedef Double8 V;
   static const int W = 8;
+  // Vector registers the kernels are sized to: 32 on x86-64, 8 on x86.
+#if defined(__x86_64__)
+  static const int registers = 32;
+#else
+  static const int registers = 8;
+#endif
   static V zero() { return V{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; }
   static V set1(double v) { return V{v, v, v, v, v, v, v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double8Unaligned *>(p); }
@@ -30,6 +39,7 @@ struct Avx512Lanes {
     __builtin_ia32_movntpd512(p, v);
 #endif
   }
+  static void fenceStreaming() { __builtin_ia32_sfence(); }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
   static V mul(V p, V q) { return p * q; }
@@ -63,5 +73,7 @@ struct Avx512Lanes {
     v[7] = __builtin_shufflevector(u3, u7, 4, 5, 6, 7, 12, 13, 14, 15);
   }
 };
+
+}  // namespace
 
 #endif

@@ -1,0 +1,104 @@
+// The blocked sample loop, written once over a lane type S and compiled
+// once per instruction set (re-included by each vector path's source file,
+// see lanes_scalar-inl.h), so no function here is ever shared between
+// files compiled for different instruction sets.
+//
+// One block of B samples (B <= the smallest delay) goes through:
+//   numerator   each line's sums over its own input history, lanes across
+//               consecutive samples, turned into rows (one per sample);
+//   recursion   the filter divisions, lanes across lines, sample by sample;
+//   transpose   the block's output rows back into one run per line;
+//   outputs     Y and ysum from those runs;
+//   feedback    s(i, j) = sum_k A(j, k) * y(i, k) + x, a small matrix
+//               product with lanes across samples, into the input ring
+//               (blocked_feedback-inl.h); on some paths run between the next
+//               block's recursion steps.
+//
+// Numeric invariants, the same as the general path's: every lane carries
+// one whole sum, started at +0 and added in increasing index, each product
+// and sum rounded on its own (no FMA: this code must never be compiled with
+// -mfma or with contraction on), a true division by a(j, 0), and no test of
+// any value. Vector width, tiling and the order in which whole sums are
+// visited change nothing in the results.
+//
+// The lane header for S comes first.
+#ifndef QUORVANE_CORE_BLOCKED_KERNEL_INL_H
+#define QUORVANE_CORE_BLOCKED_KERNEL_INL_H
+
+#include "blocked_feedback-inl.h"
+#include "blocked_stages-inl.h"
+
+namespace {
+
+// ---- the whole call -------------------------------------------------------
+
+template <class S, int RV, int C>
+void finishBlock(BlockedRun &run, std::int32_t i0, std::int32_t len, bool feedback) {
+  transposeBlock<S>(run, i0, len);
+  outputsBlock<S>(run, i0, len);
+  if (feedback) feedbackBlock<S, RV, C>(run, i0, len);
+}
+
+// RV x C is the feedback tile (vectors of samples by lines), Gmax the most
+// vectors of lines whose recursion runs side by side; both sized to the
+// register file. Spread runs a lagged block's feedback tiles between the
+// next block's recursion steps, for register files that hold a tile's sums
+// and the recursion's state together.
+template <class S, int RV, int C, int Gmax, bool Spread>
+bool runBlocked(const NetworkShapeArgs &net, double *s, double *y) {
+  BlockedPlan plan;
+  if (!planBlocked(net, S::W, s, y, &plan)) return false;
+  BlockedRun run;
+  run.net = &net;
+  run.plan = &plan;
+  run.yBase = net.P - (net.Na - 1);
+
+  const std::size_t L = static_cast<std::size_t>(net.L), Lp = static_cast<std::size_t>(plan.Lp);
+  for (std::int32_t k = 0; k < net.Na; ++k)
+    for (std::size_t j = 0; j < Lp; ++j)
+      plan.aRows[k * Lp + j] = j < L ? net.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
+  for (std::size_t q = 0; q < static_cast<std::size_t>(plan.B) * Lp; ++q) plan.numRows[q] = 0.0;
+  for (std::size_t q = 0; q < static_cast<std::size_t>(net.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
+  for (std::int32_t j = 0; j < net.L; ++j)
+    for (std::int32_t i = 0; i < net.P; ++i) *inputAt(run, j, i) = 0.0;
+
+  const std::int32_t B = plan.B, P = net.P, T = net.T;
+  const std::int32_t blocks = (net.N + B - 1) / B;
+  numeratorBlock<S>(run, P, B < net.N ? B : net.N);
+  for (std::int32_t blk = 0; blk < blocks; ++blk) {
+    const std::int32_t i0 = P + blk * B;
+    const std::int32_t len = T - i0 < B ? T - i0 : B;
+    makeRoomForRows<S>(run, i0, len);
+    const bool more = blk + 1 < blocks;
+    if (Spread && plan.lagged && blk > 0) {
+      // The block before, finished around this one's recursion.
+      transposeBlock<S>(run, i0 - B, B);
+      FeedbackSweep<S, RV, C> sweep;
+      sweep.start(run, i0 - B, B);
+      recursionBlock<S, Gmax>(run, i0, len, sweep);
+      sweep.finish();
+      outputsBlock<S>(run, i0 - B, B);
+    } else {
+      NoSweep none;
+      recursionBlock<S, Gmax>(run, i0, len, none);
+      if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
+      else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
+    }
+    if (more) {
+      const std::int32_t next = i0 + B;
+      numeratorBlock<S>(run, next, T - next < B ? T - next : B);
+    }
+  }
+  if (plan.lagged) {
+    const std::int32_t last = P + (blocks - 1) * B;
+    finishBlock<S, RV, C>(run, last, T - last, false);
+  }
+  // Streaming stores are weakly ordered: make them visible before the
+  // caller (or a thread it hands Y to) reads Y.
+  if (plan.streamOutputs) S::fenceStreaming();
+  return true;
+}
+
+}  // namespace
+
+#endif
