@@ -1,37 +1,90 @@
-# `make dist`: one zip archive of every module this build makes, the help
-# file and the install note, the way MATLAB users receive a MEX function:
-# unpack, add the folder to the path, call. The archive unpacks into a
-# folder named quorvane; zip, because every platform's users can open it.
+# `make dist`: the two downloads, in ${QUORVANE_DIST_DIR}.
 #
-# quorvane_add_dist() sets QUORVANE_DIST_FILES and QUORVANE_DIST_SCRIPT for
-# the archive's test (tests/cross).
+#   quorvane-VERSION.zip     for MATLAB: every platform's module, the help
+#                            file, Contents.m, the examples, the licence and
+#                            the install note, in a folder named quorvane
+#                            (unpack, addpath, call). Zip, because every
+#                            platform's users can open it.
+#   quorvane-VERSION.tar.gz  for Octave: the package pkg install compiles
+#                            on the user's machine (mex/octave/package/).
+#
+# The version is the one in the VERSION file at the top of the tree.
+#
+# quorvane_add_dist() is called once QUORVANE_MODULE_FILES (every module
+# file this build makes) and QUORVANE_MODULE_TARGETS (the targets making
+# them) are set. It sets QUORVANE_DIST_FILES, QUORVANE_DIST_EXAMPLES and
+# QUORVANE_DIST_SCRIPT for the zip's test (tests/cross), and the Octave
+# package target with QUORVANE_OCTAVE_PACKAGE, its file, for the package's
+# tests (tests/matlab).
+file(STRINGS ${CMAKE_SOURCE_DIR}/VERSION QUORVANE_VERSION LIMIT_COUNT 1)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY
+  CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/VERSION)
+set(QUORVANE_DIST_DIR ${CMAKE_BINARY_DIR}/dist CACHE PATH
+    "Folder the dist target writes the two archives to")
 set(QUORVANE_DIST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_dist.cmake)
 
 macro(quorvane_add_dist)
-  set(QUORVANE_DIST_FILES ${QUORVANE_MODULE_DIR}/quorvane.mexa64)
-  set(dist_depends quorvane)
-  foreach(name IN LISTS QUORVANE_CROSS_BUILD_NAMES)
-    list(APPEND QUORVANE_DIST_FILES ${QUORVANE_MODULE_DIR}/${QUORVANE_CROSS_${name}_MODULE})
-    list(APPEND dist_depends quorvane_${name})
-  endforeach()
-  if(EXISTS ${CMAKE_SOURCE_DIR}/mex/quorvane.m)
-    list(APPEND QUORVANE_DIST_FILES ${CMAKE_SOURCE_DIR}/mex/quorvane.m)
-  endif()
-  list(APPEND QUORVANE_DIST_FILES ${CMAKE_SOURCE_DIR}/mex/INSTALL.txt)
+  quorvane_add_octave_package()
 
-  if(PROJECT_VERSION)
-    set(dist_name quorvane-${PROJECT_VERSION})
-  else()
-    set(dist_name quorvane)
-  endif()
-  set(QUORVANE_DIST_ARCHIVE ${CMAKE_BINARY_DIR}/dist/${dist_name}.zip)
+  # Contents.m gives MATLAB's ver and help quorvane/ the toolbox's name,
+  # version and contents.
+  configure_file(${CMAKE_SOURCE_DIR}/mex/Contents.m.in
+                 ${CMAKE_BINARY_DIR}/dist-files/Contents.m @ONLY)
+  set(QUORVANE_DIST_FILES
+    ${QUORVANE_MODULE_FILES}
+    ${CMAKE_SOURCE_DIR}/mex/quorvane.m
+    ${CMAKE_BINARY_DIR}/dist-files/Contents.m
+    ${CMAKE_SOURCE_DIR}/mex/INSTALL.txt
+    ${CMAKE_SOURCE_DIR}/LICENSE)
+  set(QUORVANE_DIST_EXAMPLES
+    ${CMAKE_SOURCE_DIR}/examples/reverb_demo.m
+    ${CMAKE_SOURCE_DIR}/examples/design_fdn.m
+    ${CMAKE_SOURCE_DIR}/examples/designed_t60.m
+    ${CMAKE_SOURCE_DIR}/examples/decay_time.m)
+
+  set(QUORVANE_DIST_ARCHIVE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.zip)
   string(REPLACE ";" "|" dist_files "${QUORVANE_DIST_FILES}")
+  string(REPLACE ";" "|" dist_examples "${QUORVANE_DIST_EXAMPLES}")
   add_custom_command(OUTPUT ${QUORVANE_DIST_ARCHIVE}
     COMMAND ${CMAKE_COMMAND} -DARCHIVE=${QUORVANE_DIST_ARCHIVE}
-            -DFILES=${dist_files} -P ${QUORVANE_DIST_SCRIPT}
-    DEPENDS ${QUORVANE_DIST_FILES} ${QUORVANE_DIST_SCRIPT}
+            -DFILES=${dist_files} -DEXAMPLES=${dist_examples}
+            -P ${QUORVANE_DIST_SCRIPT}
+    DEPENDS ${QUORVANE_DIST_FILES} ${QUORVANE_DIST_EXAMPLES} ${QUORVANE_DIST_SCRIPT}
     COMMENT "Packing ${QUORVANE_DIST_ARCHIVE}"
     VERBATIM)
   add_custom_target(dist DEPENDS ${QUORVANE_DIST_ARCHIVE})
-  add_dependencies(dist ${dist_depends})
+  add_dependencies(dist ${QUORVANE_MODULE_TARGETS} octave_package)
+endmacro()
+
+# The Octave package: sources only, so it is made in every build (the
+# package's tests install it) and needs no compiler of Octave's here.
+macro(quorvane_add_octave_package)
+  set(QUORVANE_OCTAVE_PACKAGE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.tar.gz)
+  get_target_property(package_core_dir quorvane_core SOURCE_DIR)
+  get_target_property(package_core_list quorvane_core SOURCES)
+  set(package_core_sources)
+  foreach(source IN LISTS package_core_list)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${package_core_dir})
+    list(APPEND package_core_sources ${source})
+  endforeach()
+  file(GLOB package_core_headers CONFIGURE_DEPENDS ${package_core_dir}/*.h)
+  file(GLOB package_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.m)
+  set(package_dir ${CMAKE_SOURCE_DIR}/mex/octave/package)
+  string(REPLACE ";" "|" package_core "${package_core_sources}")
+  add_custom_command(OUTPUT ${QUORVANE_OCTAVE_PACKAGE}
+    COMMAND ${CMAKE_COMMAND} -DARCHIVE=${QUORVANE_OCTAVE_PACKAGE}
+            -DROOT=${CMAKE_SOURCE_DIR} -DVERSION=${QUORVANE_VERSION}
+            -DCORE_SOURCES=${package_core}
+            -P ${package_dir}/make_package.cmake
+    DEPENDS ${package_core_sources} ${package_core_headers} ${package_examples}
+            ${package_dir}/make_package.cmake ${package_dir}/Makefile
+            ${package_dir}/DESCRIPTION.in ${package_dir}/NEWS.in ${package_dir}/INDEX
+            ${CMAKE_SOURCE_DIR}/mex/octave/quorvane.cpp
+            ${CMAKE_SOURCE_DIR}/mex/octave/help_text.cmake
+            ${CMAKE_SOURCE_DIR}/mex/arguments.h ${CMAKE_SOURCE_DIR}/mex/messages.h
+            ${CMAKE_SOURCE_DIR}/mex/quorvane.m ${CMAKE_SOURCE_DIR}/LICENSE
+            ${CMAKE_SOURCE_DIR}/tests/matlab/reference_fdn.m
+    COMMENT "Packing ${QUORVANE_OCTAVE_PACKAGE}"
+    VERBATIM)
+  add_custom_target(octave_package ALL DEPENDS ${QUORVANE_OCTAVE_PACKAGE})
 endmacro()

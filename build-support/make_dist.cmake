@@ -1,18 +1,25 @@
 # Packs FILES ("|"-separated paths) into the zip archive ARCHIVE, inside a
-# folder named quorvane. Run by the dist target with cmake -P.
+# folder named quorvane, and EXAMPLES (the same) into quorvane/examples.
+# Run by the dist target with cmake -P.
 if(NOT ARCHIVE OR NOT FILES)
-  message(FATAL_ERROR "usage: cmake -DARCHIVE=out.zip -DFILES=a|b|... -P make_dist.cmake")
+  message(FATAL_ERROR "usage: cmake -DARCHIVE=out.zip -DFILES=a|b|... [-DEXAMPLES=c|d|...] -P make_dist.cmake")
 endif()
-string(REPLACE "|" ";" files "${FILES}")
 get_filename_component(out_dir ${ARCHIVE} DIRECTORY)
 set(stage ${ARCHIVE}.stage)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/quorvane ${out_dir})
-foreach(f IN LISTS files)
-  if(NOT EXISTS ${f})
-    message(FATAL_ERROR "missing from the archive: ${f}")
+foreach(part FILES EXAMPLES)
+  set(dest ${stage}/quorvane)
+  if(part STREQUAL "EXAMPLES")
+    set(dest ${dest}/examples)
   endif()
-  file(COPY ${f} DESTINATION ${stage}/quorvane)
+  string(REPLACE "|" ";" files "${${part}}")
+  foreach(f IN LISTS files)
+    if(NOT EXISTS ${f})
+      message(FATAL_ERROR "missing from the archive: ${f}")
+    endif()
+    file(COPY ${f} DESTINATION ${dest})
+  endforeach()
 endforeach()
 file(REMOVE ${ARCHIVE})
 # A fixed time stamp, so that the same files make the same archive.

@@ -16,9 +16,14 @@ A3 = [0.5 -0.5 0.25; 0.5 0.5 0; -0.25 0 0.5];
 x1 = [1; 0; 0; 0; 0];          % a one-line signal
 
 %% Octave and MATLAB call the compiled module, not the help file
-assert(exist('quorvane') == 3, 'quorvane is not a MEX file on the path'); %#ok<EXIST>
+% In Octave that is the package's native function (.oct) or a MEX file.
+assert(exist('quorvane') == 3, 'quorvane is not a compiled function on the path'); %#ok<EXIST>
 [~, ~, ext] = fileparts(which('quorvane'));
-assert(strcmp(ext, ['.' mexext]), 'quorvane resolves to a %s file', ext);
+compiled = {['.' mexext]};
+if exist('OCTAVE_VERSION', 'builtin')
+  compiled{end + 1} = '.oct';
+end
+assert(any(strcmp(ext, compiled)), 'quorvane resolves to a %s file', ext);
 assert_same_bits(quorvane(x3, m3, b3, a3, A3), Y3, 'Y');
 
 %% help quorvane shows the call form, the shapes and every message

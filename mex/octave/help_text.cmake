@@ -1,0 +1,32 @@
+# Writes OUTPUT, a C++ header defining quorvaneHelp: the help text of the
+# .m help file INPUT (its leading comment block, each line without its
+# first "%"), so that the Octave function's `help quorvane` shows the same
+# text as the help file MATLAB reads. Run with cmake -P, by the build and
+# when the Octave package is made.
+if(NOT INPUT OR NOT OUTPUT)
+  message(FATAL_ERROR "usage: cmake -DINPUT=quorvane.m -DOUTPUT=quorvane_help.h -P help_text.cmake")
+endif()
+# The text is handled as one string throughout: as a list, its semicolons
+# would split lines.
+file(READ ${INPUT} text)
+string(REGEX MATCH "^(%[^\n]*\n)+" block "${text}")
+if(block STREQUAL "")
+  message(FATAL_ERROR "${INPUT} starts with no help text")
+endif()
+string(REPLACE "\\" "\\\\" block "${block}")
+string(REPLACE "\"" "\\\"" block "${block}")
+string(REGEX REPLACE "%([^\n]*)\n" "    \"\\1\\\\n\"\n" block "${block}")
+get_filename_component(source ${INPUT} NAME)
+file(WRITE ${OUTPUT}.new
+"// Generated from ${source} by help_text.cmake: edit that file instead.
+#ifndef QUORVANE_OCTAVE_HELP_H
+#define QUORVANE_OCTAVE_HELP_H
+
+const char quorvaneHelp[] =
+${block}    \"\";
+
+#endif
+")
+# Rewritten only when the text changes, so that nothing rebuilds for nothing.
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

@@ -1,0 +1,95 @@
+# Writes the Octave package ARCHIVE (quorvane-VERSION.tar.gz) in Octave's
+# package layout, for `pkg install`:
+#
+#   quorvane-VERSION/
+#     DESCRIPTION COPYING INDEX NEWS
+#     inst/examples/    the reverb demo and its design helpers (not on the
+#                       path: the demo is run from there)
+#     src/Makefile      builds quorvane.oct with mkoctfile
+#     src/quorvane.cpp  the Octave function, its tests in comment blocks
+#     src/quorvane.cpp-tst  those tests with the reference loop they use
+#     src/quorvane_help.h   the help text, from the MATLAB help file
+#     src/core/         the sample loop
+#     src/mex/          the argument checks and messages
+#
+# Run by the octave_package target with cmake -P:
+#   -DARCHIVE=... -DROOT=<source tree> -DVERSION=1.0.0
+#   -DCORE_SOURCES=a.cpp|b.cpp|... (the loop's sources, absolute)
+if(NOT ARCHIVE OR NOT ROOT OR NOT VERSION OR NOT CORE_SOURCES)
+  message(FATAL_ERROR "usage: cmake -DARCHIVE=... -DROOT=... -DVERSION=... -DCORE_SOURCES=... -P make_package.cmake")
+endif()
+set(here ${ROOT}/mex/octave/package)
+set(name quorvane-${VERSION})
+get_filename_component(out_dir ${ARCHIVE} DIRECTORY)
+set(stage ${ARCHIVE}.stage)
+set(top ${stage}/${name})
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${top}/inst/examples ${top}/src/core ${top}/src/mex ${out_dir})
+
+function(copy_to dir)
+  foreach(f IN LISTS ARGN)
+    if(NOT EXISTS ${f})
+      message(FATAL_ERROR "missing from the package: ${f}")
+    endif()
+    file(COPY ${f} DESTINATION ${dir})
+  endforeach()
+endfunction()
+
+set(QUORVANE_VERSION ${VERSION})
+configure_file(${here}/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
+configure_file(${here}/NEWS.in ${top}/NEWS @ONLY)
+copy_to(${top} ${here}/INDEX)
+configure_file(${ROOT}/LICENSE ${top}/COPYING COPYONLY)
+
+file(GLOB examples ${ROOT}/examples/*.m)
+copy_to(${top}/inst/examples ${examples})
+
+copy_to(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
+copy_to(${top}/src/mex ${ROOT}/mex/arguments.h ${ROOT}/mex/messages.h)
+string(REPLACE "|" ";" core_sources "${CORE_SOURCES}")
+list(GET core_sources 0 first_source)
+get_filename_component(core_dir ${first_source} DIRECTORY)
+file(GLOB core_headers ${core_dir}/*.h)
+copy_to(${top}/src/core ${core_sources} ${core_headers})
+
+set(INPUT ${ROOT}/mex/quorvane.m)
+set(OUTPUT ${top}/src/quorvane_help.h)
+include(${ROOT}/mex/octave/help_text.cmake)
+
+# The test file `test quorvane` reads: the reference loop of the test suite
+# as a test function (every line after its first indented, as test blocks
+# need), then the test blocks of quorvane.cpp. pkg install finds the file
+# present and installs it beside quorvane.oct.
+file(READ ${ROOT}/tests/matlab/reference_fdn.m reference)
+string(REGEX REPLACE "\n+$" "" reference "${reference}")
+string(REPLACE "\n" "\n%! " reference "${reference}")
+string(REGEX REPLACE "^function" "%!function" reference "${reference}")
+# The blocks are picked out as a list, so their semicolons are set aside
+# first.
+file(READ ${ROOT}/mex/octave/quorvane.cpp source)
+string(REPLACE ";" "@semicolon@" source "${source}")
+string(REGEX MATCHALL "(^|\n)%![^\n]*" block_lines "${source}")
+list(TRANSFORM block_lines REPLACE "^\n" "")
+list(JOIN block_lines "\n" blocks)
+string(REPLACE "@semicolon@" ";" blocks "${blocks}")
+file(WRITE ${top}/src/quorvane.cpp-tst
+"## Tests of quorvane, made from quorvane.cpp and the test suite's
+## reference loop (reference_fdn.m) when the package was made.
+
+${reference}
+%!endfunction
+
+${blocks}
+")
+
+file(REMOVE ${ARCHIVE})
+# A fixed time stamp, so that the same files make the same archive.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E tar czf ${ARCHIVE}
+          "--mtime=2000-01-01 00:00:00 UTC" ${name}
+  WORKING_DIRECTORY ${stage}
+  RESULT_VARIABLE failed)
+file(REMOVE_RECURSE ${stage})
+if(failed)
+  message(FATAL_ERROR "could not write ${ARCHIVE}")
+endif()

@@ -1,0 +1,210 @@
+// [Y, ysum] = quorvane(x, m, b, a, A) as a native Octave function.
+//
+// The same checks (arguments.h), messages and sample loop as the MEX
+// modules, without Octave's MEX layer: the arguments' data is read where
+// Octave keeps it, and the outputs are Octave arrays from the start, so
+// nothing is copied on the way in or out. Messages are reported as
+// "quorvane: <message>", the form Octave gives a MEX function's errors.
+//
+// Memory. Octave allocates with operator new, which throws std::bad_alloc
+// when memory runs out; Octave turns that into its own out-of-memory error.
+// Everything this function takes itself (the delay array, the outputs) is
+// owned by Octave arrays or smart pointers, so a failure there leaks
+// nothing. The loop's two scratch blocks come from operator new as well,
+// through the loop's allocator pair, which has no way to hand a failure
+// back: a failure of the first block leaves nothing behind; a failure of
+// the second leaves the first behind until Octave exits.
+//
+// The function keeps no state between calls; the loop throws nothing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include <octave/oct.h>
+
+#include "core/delay_network.h"
+#include "mex/arguments.h"
+#include "quorvane_help.h"
+
+namespace {
+
+// The view the shared checks take, and the array that keeps the viewed
+// data alive. Only full double arrays are read; a complex x is read
+// through a copy of its real part, as the MEX layer does.
+ArgumentView viewOf(const octave_value &value, NDArray &holder) {
+  ArgumentView v;
+  const dim_vector dims = value.dims();
+  v.rows = static_cast<std::uint64_t>(dims(0));
+  v.cols = 1;
+  for (int k = 1; k < dims.ndims(); ++k)
+    v.cols *= static_cast<std::uint64_t>(dims(k));
+  v.isComplex = value.iscomplex();
+  v.isFullDouble = value.is_double_type() && !value.issparse();
+  v.real = nullptr;
+  if (v.isFullDouble) {
+    // A real matrix shares its storage with the argument (no copy); the
+    // data pointer is taken through a const array, which never unshares.
+    holder = value.array_value(true);
+    v.real = static_cast<const NDArray &>(holder).data();
+  }
+  return v;
+}
+
+void *takeScratch(std::size_t bytes) { return ::operator new(bytes); }
+void releaseScratch(void *block) { ::operator delete(block); }
+
+}  // namespace
+
+DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
+  const int nlhs = nargout;
+  const int nrhs = args.length();
+  if (const char *problem = checkCounts(nlhs, nrhs))
+    error("quorvane: %s", problem);
+
+  NDArray data[5];
+  const ArgumentView x = viewOf(args(0), data[0]);
+  const ArgumentView m = viewOf(args(1), data[1]);
+  const ArgumentView b = viewOf(args(2), data[2]);
+  const ArgumentView a = viewOf(args(3), data[3]);
+  const ArgumentView A = viewOf(args(4), data[4]);
+
+  std::unique_ptr<std::int32_t[]> delays;
+  CheckedCall call = {};
+  const char *problem = checkArguments(
+      x, m, b, a, A,
+      [&delays](std::size_t bytes) {
+        delays.reset(new std::int32_t[bytes / sizeof(std::int32_t)]);
+        return delays.get();
+      },
+      call);
+  if (problem) error("quorvane: %s", problem);
+
+  // Every element of Y is written by the loop; ysum is summed into, so it
+  // starts at +0.
+  NDArray Y(dim_vector(call.N, call.L));
+  NDArray ysum;
+  if (nlhs == 2) ysum = NDArray(dim_vector(call.N, 1), 0.0);
+
+  runDelayNetwork(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a,
+                  call.Na, call.A, Y.fortran_vec(),
+                  nlhs == 2 ? ysum.fortran_vec() : nullptr, takeScratch,
+                  releaseScratch);
+
+  octave_value_list out;
+  out(0) = Y;
+  if (nlhs == 2) out(1) = ysum;
+  return out;
+}
+
+/*
+Tests, in Octave's convention: `test quorvane` runs them once the package is
+installed. reference_fdn, the plain reference loop they compare with, is the
+test suite's own (tests/matlab/reference_fdn.m); the package's test file
+carries a copy of it, added when the package is made.
+
+Bit-for-bit comparison: signed zeros must match; any NaN matches any NaN.
+%!function same_bits (actual, expected)
+%!  assert (isa (actual, "double") && isreal (actual));
+%!  assert (size (actual), size (expected));
+%!  nan_a = isnan (actual(:));
+%!  nan_e = isnan (expected(:));
+%!  bits_a = typecast (actual(:), "uint64");
+%!  bits_e = typecast (expected(:), "uint64");
+%!  assert (nan_a, nan_e);
+%!  assert (bits_a(! nan_e), bits_e(! nan_e));
+%!endfunction
+
+Worked examples: each row x, m, b, a, A, then Y and ysum worked out by hand.
+The reference is held to the hand-worked values, the function to both.
+%!test
+%! cases = {
+%!   [1;0;0;0;0;0], 2, 1, 1, 0.5, [0;0;1;0;0.5;0], [0;0;1;0;0.5;0]
+%!   [1;0;0;0], 0, [1 0.5], 2, 0.5, ...
+%!       [0.5;0.3125;0.0390625;0.0048828125], [0.5;0.3125;0.0390625;0.0048828125]
+%!   [1 0;0 0;0 0;0 0;0 0], [1 2], [1 0;0.5 0.5], [1 -0.5;2 0], [0 0.5;0.5 0], ...
+%!       [0 0;1 0;0.5 0;0.25 0.125;0.1875 0.1875], [0;1;0.5;0.375;0.375]
+%!   [1;2;3], 1, zeros(1, 0), -2, 0.5, [-0;-0;-0], [0;0;0]
+%!   ones(3, 2), [0 3], [1;-1], [1;-1], ones(2), [1 -0;1 -0;1 -0], [1;1;1]
+%!   [1;0;-1], 0, 1, 0, 0, [Inf;NaN;-Inf], [Inf;NaN;-Inf]
+%!   [NaN 1;0 0;0 0], [0 1], [1;1], [1;1], zeros(2), [NaN 0;0 NaN;0 NaN], [NaN;NaN;NaN]
+%! };
+%! for c = 1:rows (cases)
+%!   [x, m, b, a, A, Yw, ysumw] = cases{c, :};
+%!   [Yr, ysumr] = reference_fdn (x, m, b, a, A);
+%!   same_bits (Yr, Yw);
+%!   same_bits (ysumr, ysumw);
+%!   [Y, ysum] = quorvane (x, m, b, a, A);
+%!   same_bits (Y, Yw);
+%!   same_bits (ysum, ysumw);
+%! endfor
+
+Empty networks and empty signals.
+%!test
+%! [Y, ysum] = quorvane (zeros (5, 0), [], zeros (0, 2), zeros (0, 1), []);
+%! same_bits (Y, zeros (5, 0));
+%! same_bits (ysum, zeros (5, 1));
+%! [Y, ysum] = quorvane (zeros (0, 2), [1 2], ones (2, 1), ones (2, 1), eye (2));
+%! same_bits (Y, zeros (0, 2));
+%! same_bits (ysum, zeros (0, 1));
+
+Seeded random networks of many shapes against the reference, bit for bit:
+each row L, N, Nb, Na and the largest delay; the last rows are wide enough
+and long enough for the block kernels, and one has no samples.
+%!test
+%! shapes = [1 40 1 1 0; 1 40 0 1 3; 2 30 1 1 5; 3 40 3 2 4; 4 50 2 4 7; ...
+%!           5 25 4 3 2; 8 70 2 2 1; 16 300 2 2 40; 13 200 4 4 20; 3 0 2 2 3];
+%! rand ("seed", 7);
+%! for c = 1:rows (shapes)
+%!   L = shapes(c, 1); N = shapes(c, 2); Nb = shapes(c, 3); Na = shapes(c, 4);
+%!   x = 2 * rand (N, L) - 1;
+%!   m = floor (rand (1, L) * (shapes(c, 5) + 1)) + 0.5 * rand (1, L);
+%!   b = 2 * rand (L, Nb) - 1;
+%!   a = [1 + rand(L, 1), 0.4 * rand(L, Na - 1) - 0.2];
+%!   A = (2 * rand (L) - 1) / L;
+%!   [Yr, ysumr] = reference_fdn (x, m, b, a, A);
+%!   [Y, ysum] = quorvane (x, m, b, a, A);
+%!   same_bits (Y, Yr);
+%!   same_bits (ysum, ysumr);
+%!   same_bits (quorvane (x, m', b, a, A), Yr);
+%! endfor
+
+Special values travel by IEEE rules; a complex x counts with its real part;
+a sixth and seventh argument of any kind are never read.
+%!test
+%! x = [Inf 0; -0 NaN; 0 0; 1 -Inf; 0 0; 0 0];
+%! args = {x, [1 0], [1 0; -0 1], [1 0.5; -2 0], [0 1; 0 0]};
+%! [Yr, ysumr] = reference_fdn (args{:});
+%! [Y, ysum] = quorvane (args{:});
+%! same_bits (Y, Yr);
+%! same_bits (ysum, ysumr);
+%! [Y, ysum] = quorvane (complex (x, 1), args{2:end}, {1}, "never read");
+%! same_bits (Y, Yr);
+%! same_bits (ysum, ysumr);
+
+The nine messages, each from the first check that fails, and the refusals.
+%!shared x3, m3, b3, a3, A3
+%! x3 = [1 0 -2; 0 0.5 0; 0 0 0; 0.25 0 1];
+%! m3 = [1; 3; 0];
+%! b3 = [1 0.5; 0.25 -0.5; 2 0];
+%! a3 = [1 -0.25; 2 0.5; -1 0];
+%! A3 = [0.5 -0.5 0.25; 0.5 0.5 0; -0.25 0 0.5];
+%!error <^quorvane: Too many inputs arguments\.$> [p, q, r] = quorvane (x3, m3, b3, a3, A3, 1, 2, 3)
+%!error <^quorvane: At least 5 inputs required\.$> [p, q, r] = quorvane (x3, m3, b3, a3)
+%!error <^quorvane: Too many output arguments\.$> [p, q, r] = quorvane (x3(:, 1:2), m3 * 1i, b3, a3, A3)
+%!error <^quorvane: Input parameter no\. 2 must be real\.$> quorvane (x3(:, 1:2), m3 * 1i, b3, a3, A3)
+%!error <^quorvane: Input signal must have length\(m\) channels\.$> quorvane (1:4, 2, 1, 1, 0.5)
+%!error <^quorvane: Absorption filter coefficient matrices must have length\(m\) rows\.$> quorvane (x3, m3, 1i * b3(1:2, :), a3, A3)
+%!error <^quorvane: Absorption filter coefficient matrices must be real\.$> quorvane (x3, m3, b3, 1i * a3, A3(1:2, 1:2))
+%!error <^quorvane: Feedbackmatrix must be of size length\(m\) x length\(m\)\.$> quorvane (x3, m3, b3, a3, 1i * A3(1:2, :))
+%!error <^quorvane: Feedbackmatrix must be real\.$> quorvane (x3, m3, b3, a3, 1i * A3)
+%!error <^quorvane: Input parameter no\. 1 must be a full double matrix\.$> quorvane (single (x3), m3, b3, a3, A3)
+%!error <^quorvane: Input parameter no\. 2 must be a full double matrix\.$> quorvane (x3, int32 (m3), b3, a3, A3)
+%!error <^quorvane: Input parameter no\. 5 must be a full double matrix\.$> quorvane (x3, m3, b3, a3, sparse (A3))
+%!error <^quorvane: Input parameter no\. 2 has rows but no columns\.$> quorvane (zeros (4, 0), zeros (3, 0), b3, a3, A3)
+%!error <^quorvane: Delays must be finite, at least 0 and below 2\^31 samples\.$> quorvane (1, NaN, 1, 1, 0)
+%!error <^quorvane: Delays must be finite, at least 0 and below 2\^31 samples\.$> quorvane (1, -1, 1, 1, 0)
+%!error <^quorvane: Absorption filter denominator must have at least one column\.$> quorvane (1, 0, 1, zeros (1, 0), 0)
+%!error <^quorvane: Signal length, filter lengths and delays are too large\.$> quorvane (1, 2^31 - 0.5, 1, 1, 0)
+%!error <^quorvane: Input dimensions must be below 2\^31\.$> quorvane (1, sparse (2^31, 1), 1, 1, 0)
+*/
