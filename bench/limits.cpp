@@ -307,9 +307,9 @@ Width widthOf(std::int32_t lanes) {
 // ---- measuring ------------------------------------------------------------
 
 template <class Run>
-double bestSeconds(Run run) {
+double bestSeconds(Run run, int runs = limitRuns) {
   double best = std::numeric_limits<double>::infinity();
-  for (int k = 0; k < limitRuns; ++k) {
+  for (int k = 0; k < runs; ++k) {
     const auto start = std::chrono::steady_clock::now();
     run();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -351,7 +351,7 @@ double peakPairsPerSecond(const Width &width) {
   }
   const long iterations = 1 << 21;
   const PeakRun run = {seed.data(), iterations, sink.data()};
-  const double seconds = bestSeconds([&] { width.peak(run); });
+  const double seconds = bestSeconds([&] { width.peak(run); }, peakRuns);
   return double(iterations) * width.peakChains * width.lanes / seconds;
 }
 

@@ -24,8 +24,10 @@
 #include "bench_network.h"
 #include "loop_paths.h"
 
-// How many runs each floor is the best of.
+// How many runs each floor is the best of; the arithmetic peak, measured
+// once for every case and only a few milliseconds a run, takes more.
 const int limitRuns = 5;
+const int peakRuns = 25;
 
 struct ArithmeticPeak {
   std::string path;       // the widest the processor has: "AVX-512", "AVX2", ...

@@ -1,13 +1,13 @@
 // quorvane_bench: the sample loop against the straightforward loop, side by
 // side in one run, on 10 s of signal at 48 kHz. Google Benchmark times each
 // render twice over, both loops alike:
-//   warm  one Y and ysum reused for every render, already zero and resident;
-//   cold  Y and ysum created for each render as a host creates its outputs:
-//         zeroed pages never touched before, so the render's first write to
-//         each pays for the system handing it over.
-// Scratch is the same two blocks for every render of a case (scratch.h). Each
-// kind is the best of a few repetitions, since a shared machine only ever
-// slows a render down. Summary tables in Markdown follow (results.h).
+//   warm  one Y and ysum reused for every render, already zero and resident,
+//         and the same two scratch blocks (scratch.h): the loop's own work;
+//   cold  Y, ysum and scratch created for each render as a host creates
+//         memory for a call: zeroed pages never touched before, so the
+//         render's first write to each pays for the system handing it over.
+// Each kind is the best of a few repetitions, since a shared machine only
+// ever slows a render down. Summary tables in Markdown follow (results.h).
 //
 //   --also-path=NAME  time the named vector path too, beside the module's
 //                     own choice (AVX2 is added by itself where the
@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench_network.h"
-#include "fresh_outputs.h"
+#include "fresh_pages.h"
 #include "limits.h"
 #include "loop_paths.h"
 #include "peak_memory.h"
@@ -118,14 +118,17 @@ void renderBenchmark(benchmark::State &state, Timed timed) {
   FreshOutputs fresh = {nullptr, nullptr, 0, 0};
   double *Y = warmY.data(), *ysum = warmSum.data();
   LoopRun ran;
+  useScratch(timed.cold ? ScratchKind::fresh : ScratchKind::kept);
   for (auto _ : state) {
     state.PauseTiming();
     if (timed.cold) releaseFreshOutputs(fresh);  // the previous render's
     else std::memset(ysum, 0, warmSum.size() * sizeof(double));  // sums add onto +0
+    resetScratchPagesTouched();
     state.ResumeTiming();
     if (timed.cold) {
       // Creating the outputs is part of the host's call, so it is timed;
-      // releasing them is not.
+      // releasing them is not. The scratch is created and released inside
+      // the call, so both are timed.
       fresh = createFreshOutputs(net.N, net.L);
       if (!fresh.Y) {
         state.SkipWithError("could not map fresh outputs");
@@ -145,6 +148,11 @@ void renderBenchmark(benchmark::State &state, Timed timed) {
       net.N, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
   Timing &timing = timingOf(timed);
+  useScratch(ScratchKind::kept);
+  if (timed.cold && fresh.Y)
+    timing.pagesTouched = double(residentPages(fresh.Y, fresh.bytesY)) +
+                          double(residentPages(fresh.ysum, fresh.bytesSum)) +
+                          double(scratchPagesTouched());
   if (Y && state.iterations() > 0) {
     if (timed.row < 0 && !timed.cold) {
       current.referenceY.assign(Y, Y + count);
@@ -283,8 +291,8 @@ int main(int argc, char **argv) {
     row.limits = measureLimits(c, networkFor(row.caseIndex), row.ran, results.peak);
     row.limitsMeasured = true;
     CaseResult &cr = results.cases[row.caseIndex];
-    if (cr.freshPagesNs == 0 && cr.referenceCold.seconds > 0)
-      cr.freshPagesNs = freshPagesNs(benchSamples, c.L, limitRuns);
+    if (cr.freshPageSeconds == 0 && cr.referenceCold.seconds > 0)
+      cr.freshPageSeconds = freshPageSeconds(static_cast<std::size_t>(outputBytes(c)), limitRuns);
   }
   printSummary(results);
   benchmark::Shutdown();

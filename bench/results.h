@@ -11,19 +11,20 @@
 #include "loop_paths.h"
 #include "peak_memory.h"
 
-// One loop's renders of one case with one kind of outputs: warm (one Y
-// reused for every render, already resident) or cold (fresh zeroed pages
-// for every render).
+// One loop's renders of one case of one kind: warm (the same outputs and
+// scratch for every render, already resident) or cold (outputs and scratch
+// on fresh zeroed pages for every render).
 struct Timing {
   double seconds = 0;       // the fastest repetition's time per render; 0: not run
   bool compared = false;    // against the straightforward loop's warm outputs
   bool identical = false;
+  double pagesTouched = 0;  // cold: fresh pages of outputs and scratch one render touched
 };
 
 struct CaseResult {
   Timing referenceWarm, referenceCold;
   PeakMemory memory = {0, 0, false}, referenceMemory = {0, 0, false};
-  double freshPagesNs = 0;  // see fresh_outputs.h; 0: not measured
+  double freshPageSeconds = 0;  // the system's time per fresh page; 0: not measured
 };
 
 struct RowResult {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "fresh_pages.h"
 #include "results.h"
 #include "targets.h"
 
@@ -57,12 +58,20 @@ std::string boundBy(const RowResult &row) {
   return text;
 }
 
+// The fresh-pages floor of a cold render that touched `pages` fresh pages,
+// in ns per sample.
+double freshFloorNs(const CaseResult &cr, const Timing &cold) {
+  if (cr.freshPageSeconds <= 0 || cold.pagesTouched <= 0) return NAN;
+  return cold.pagesTouched * cr.freshPageSeconds * 1e9 / benchSamples;
+}
+
 void printSpeedTable(const BenchResults &results) {
   std::printf("| L | Nb = Na | delays | path | reference warm ns/sample | quorvane warm ns/sample "
               "| speed-up warm | target (warm) | reference cold ns/sample "
-              "| quorvane cold ns/sample | speed-up cold | fresh-pages floor ns/sample "
-              "| quorvane cold - warm ns/sample | same bits | loop runs |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "| quorvane cold ns/sample | speed-up cold | fresh pages touched, reference / quorvane "
+              "| fresh-pages floor, quorvane ns/sample | quorvane cold - warm ns/sample "
+              "| same bits | loop runs |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const RowResult &row : results.rows) {
     const BenchCase &c = benchCases()[row.caseIndex];
     const CaseResult &cr = results.cases[row.caseIndex];
@@ -71,14 +80,19 @@ void printSpeedTable(const BenchResults &results) {
     const bool cold = row.cold.seconds > 0 && cr.referenceCold.seconds > 0;
     const double refCold = cold ? nsPerSample(cr.referenceCold.seconds) : NAN;
     const double coldNs = row.cold.seconds > 0 ? nsPerSample(row.cold.seconds) : NAN;
-    std::printf("| %d | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+    const double page = static_cast<double>(pageBytes());
+    const std::string touched =
+        cold ? megabytes(cr.referenceCold.pagesTouched * page) + " / " +
+                   megabytes(row.cold.pagesTouched * page)
+             : "n/a";
+    std::printf("| %d | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
                 c.L, c.order, delaysText(c).c_str(), pathSetting(row).c_str(),
                 format("%.1f", refWarm).c_str(), format("%.1f", warm).c_str(),
                 format("%.1fx", refWarm / warm).c_str(),
                 judged(targetFor(c), refWarm, warm, row.limitsMeasured ? &row.limits : nullptr).c_str(),
                 format("%.1f", refCold).c_str(), format("%.1f", coldNs).c_str(),
-                format("%.1fx", refCold / coldNs).c_str(),
-                format("%.1f", cr.freshPagesNs > 0 ? cr.freshPagesNs : NAN).c_str(),
+                format("%.1fx", refCold / coldNs).c_str(), touched.c_str(),
+                format("%.1f", freshFloorNs(cr, row.cold)).c_str(),
                 format("%.1f", coldNs - warm).c_str(), sameBits(row).c_str(), loopRuns(row).c_str());
   }
 }
@@ -112,6 +126,14 @@ void printBoundsTable(const BenchResults &results) {
   }
 }
 
+// The time per fresh page of the first case that measured it (they differ
+// only by the machine's noise).
+double firstPageSeconds(const BenchResults &results) {
+  for (const CaseResult &c : results.cases)
+    if (c.freshPageSeconds > 0) return c.freshPageSeconds;
+  return NAN;
+}
+
 }  // namespace
 
 void printSummary(const BenchResults &results) {
@@ -119,13 +141,17 @@ void printSummary(const BenchResults &results) {
               "alike:\n\n",
               processorName().c_str(), "three");
   printSpeedTable(results);
-  std::printf("\nWarm: one Y and ysum reused for every render, already zero and resident. "
-              "Cold: Y and ysum created for each render as a host creates its outputs, zeroed "
-              "pages never touched before; creating them is timed, releasing them is not. The "
-              "fresh-pages floor is the time to write one double into every page of such "
-              "outputs (N x L and N doubles), the system's part of the first touch, which no "
-              "loop can avoid: it bounds the cold column's excess over the warm one. Targets "
-              "are judged on warm outputs.\n\n");
+  std::printf("\nWarm: one Y and ysum reused for every render, already zero and resident, "
+              "and the same two scratch blocks. Cold: Y, ysum and both scratch blocks created "
+              "for each render as a host creates memory for a call, zeroed pages never touched "
+              "before; creating the outputs is timed and releasing them is not, the scratch is "
+              "created and released within the call. Fresh pages touched counts the pages of "
+              "outputs and scratch one cold render wrote or read. The fresh-pages floor is "
+              "those pages at the system's measured time per fresh page (%s a page: writing one "
+              "double into every page of fresh memory the size of the outputs, the best of %d "
+              "runs); no loop can avoid it, and it bounds the cold column's excess over the "
+              "warm one. Targets are judged on warm outputs.\n\n",
+              format("%.2f us", firstPageSeconds(results) * 1e6).c_str(), limitRuns);
   std::printf("What bounds each row:\n\n");
   printBoundsTable(results);
   const CaseResult *first = results.cases.empty() ? nullptr : &results.cases[0];
@@ -139,10 +165,10 @@ void printSummary(const BenchResults &results) {
               "subtraction and a division, each waiting on the one before; the lines' chains "
               "run side by side, so it holds for any L); arithmetic is the "
               "L*(Nb + Na - 1 + L) multiply-add pairs per sample at the measured peak of "
-              "separate %s multiplies and adds, %.1f G pairs/s; memory is reading x and "
+              "separate %s multiplies and adds, %.1f G pairs/s (the best of %d runs); memory is reading x and "
               "writing Y once, a block of samples of each line at a time. Recursion and memory "
               "run in the vectors and with the stores of the path that ran (last column of the "
               "first table). What bounds it names the largest floor and its share of the loop's "
               "warm time.\n",
-              limitRuns, results.peak.path.c_str(), results.peak.pairsPerSecond / 1e9);
+              limitRuns, results.peak.path.c_str(), results.peak.pairsPerSecond / 1e9, peakRuns);
 }
