@@ -28,18 +28,39 @@ DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
   net.x = x; net.N = N; net.L = L; net.d = d;
   net.b = b; net.Nb = Nb; net.a = a; net.Na = Na; net.A = A;
   net.Y = Y; net.ysum = ysum;
-  net.D = 0;
-  net.dMin = L > 0 ? d[0] : 0;
-  for (std::int32_t j = 0; j < L; ++j) {
-    if (d[j] > net.D) net.D = d[j];
-    if (d[j] < net.dMin) net.dMin = d[j];
-  }
-  net.P = (Nb > Na ? Nb : Na) + net.D;
-  net.T = N + net.P;
-  const std::size_t count = static_cast<std::size_t>(L * net.T);
+  std::int32_t D = 0;
+  for (std::int32_t j = 0; j < L; ++j)
+    if (d[j] > D) D = d[j];
+  const std::int32_t filterLength = Nb > Na ? Nb : Na;
+  const std::int32_t T = N + filterLength + D;
+  const std::size_t count = static_cast<std::size_t>(L * T);
 
+  // The two blocks keep the sizes of the network as given.
   double *s = static_cast<double *>(allocate(8 * count));
   double *y = static_cast<double *>(allocate(8 * count));
+
+  // A line whose delay is N or more reads nothing but the lead-in's +0 for
+  // every sample, and the results do not depend on the lead-in's length
+  // (only on where the signal starts within it): so each delay is taken as
+  // at most N, and P and T follow from those. The products of such a
+  // line's coefficients with the +0 it reads are still formed (inf * 0 is
+  // NaN), only from a shorter lead-in; and a call touches the blocks only
+  // as far as its work needs, whatever the delays. When that changes any
+  // delay, the block s has room past the shortened histories (at least one
+  // double per line), where the delays as used are kept: nothing else may
+  // be allocated.
+  net.D = D > N ? N : D;
+  net.P = filterLength + net.D;
+  net.T = N + net.P;
+  if (net.D < D) {
+    std::int32_t *clamped = reinterpret_cast<std::int32_t *>(
+        s + static_cast<std::size_t>(L) * static_cast<std::size_t>(net.T));
+    for (std::int32_t j = 0; j < L; ++j) clamped[j] = d[j] > N ? N : d[j];
+    net.d = clamped;
+  }
+  net.dMin = L > 0 ? net.d[0] : 0;
+  for (std::int32_t j = 0; j < L; ++j)
+    if (net.d[j] < net.dMin) net.dMin = net.d[j];
 
   const VectorPathTable table = vectorPathTable();
   DelayNetworkRun ran = {pathFor(table, wanted, L), delayNetworkScalarKernel};

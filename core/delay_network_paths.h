@@ -21,7 +21,10 @@ enum DelayNetworkKernel {
   delayNetworkBlockKernel,      // blocks of samples: wide networks
 };
 
-// The arguments of one call and the sizes derived from them.
+// The arguments of one call and the sizes derived from them. The delays are
+// those the loop uses, each at most N (see runDelayNetworkOn), and D, P
+// and T follow from them: the blocks can be longer than L*T doubles, and
+// nothing past L*T is any path's to use.
 struct NetworkShapeArgs {
   const double *x;
   std::int32_t N, L;
