@@ -7,56 +7,55 @@
 
 namespace {
 
-struct PathName {
-  DelayNetworkPath path;
-  const char *name;
-  std::int32_t lanes;
-};
-
-const PathName pathNames[] = {
-    {delayNetworkAvx512, "AVX-512", 8},
-    {delayNetworkAvx2, "AVX2", 4},
-    {delayNetworkSse2, "SSE2", 2},
-    {delayNetworkGeneral, "general", 1},
-};
-
-const PathName &named(DelayNetworkPath path) {
-  for (const PathName &p : pathNames)
-    if (p.path == path) return p;
-  return pathNames[sizeof pathNames / sizeof pathNames[0] - 1];
+// The first row of the table this processor runs natively: the widest.
+std::int32_t widestRow(const VectorPathTable &table) {
+  for (std::int32_t r = 0; r < table.count; ++r)
+    if (!table.rows[r].standIn && table.rows[r].supported()) return r;
+  return noVectorPath;
 }
-
-// An order of the paths by width, from the table above.
-std::int32_t lanesOf(DelayNetworkPath path) { return named(path).lanes; }
 
 }  // namespace
 
-std::string widestPath() { return named(fastestSupportedPath()).name; }
-std::int32_t widestLanes() { return lanesOf(fastestSupportedPath()); }
+std::string widestPath() {
+  const VectorPathTable table = vectorPathTable();
+  const std::int32_t r = widestRow(table);
+  return r == noVectorPath ? "general" : table.rows[r].name;
+}
+
+std::int32_t widestLanes() {
+  const VectorPathTable table = vectorPathTable();
+  const std::int32_t r = widestRow(table);
+  return r == noVectorPath ? 1 : table.rows[r].lanes;
+}
 
 std::vector<std::string> narrowerPathsWorthTiming() {
   std::vector<std::string> paths;
-  if (widestLanes() > named(delayNetworkAvx2).lanes) paths.push_back(named(delayNetworkAvx2).name);
+  if (widestLanes() <= 4) return paths;
+  const VectorPathTable table = vectorPathTable();
+  for (std::int32_t r = 0; r < table.count; ++r)
+    if (!table.rows[r].standIn && table.rows[r].supported() && table.rows[r].lanes == 4)
+      paths.push_back(table.rows[r].name);
   return paths;
 }
 
 bool runsAsItself(const std::string &name) {
-  for (const PathName &p : pathNames)
-    if (name == p.name) return p.path != delayNetworkGeneral && p.lanes <= widestLanes();
-  return false;
+  const VectorPathTable table = vectorPathTable();
+  const std::int32_t r = findVectorPath(table, name.c_str());
+  return r != noVectorPath && table.rows[r].supported();
 }
 
 LoopRun renderOn(const std::string &path, const BenchNetwork &net, double *Y, double *ysum,
                  DelayNetworkAllocate allocate, DelayNetworkRelease release) {
-  DelayNetworkPath wanted = fastestSupportedPath();  // what runDelayNetwork asks for
-  for (const PathName &p : pathNames)
-    if (path == p.name) wanted = p.path;
+  const VectorPathTable table = vectorPathTable();
+  // What runDelayNetwork asks for, unless a path is named.
+  const std::int32_t wanted = path.empty() ? fastestVectorPath : findVectorPath(table, path.c_str());
   const DelayNetworkRun ran =
       runDelayNetworkOn(wanted, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
                         net.a.data(), net.Na, net.A.data(), Y, ysum, allocate, release);
   LoopRun run;
-  run.path = named(ran.path).name;
-  run.lanes = named(ran.path).lanes;
+  const bool vector = ran.path != noVectorPath && ran.kernel != delayNetworkScalarKernel;
+  run.path = vector ? table.rows[ran.path].name : "general";
+  run.lanes = vector ? table.rows[ran.path].lanes : 1;
   switch (ran.kernel) {
     case delayNetworkSampleKernel:
       run.kernel = "per sample";
@@ -69,7 +68,6 @@ LoopRun renderOn(const std::string &path, const BenchNetwork &net, double *Y, do
     default:
       run.kernel = "general";
       run.visits = KernelVisits::lineByLine;
-      run.lanes = 1;
       break;
   }
   return run;

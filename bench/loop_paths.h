@@ -36,8 +36,9 @@ std::int32_t widestLanes();
 // have none.
 std::vector<std::string> narrowerPathsWorthTiming();
 
-// Whether name is a vector path this processor runs as itself, rather than
-// giving way to a narrower one. False for names the loop does not know.
+// Whether name is a vector path of the loop's table that this processor
+// runs (a portable stand-in runs anywhere). False for names the loop does
+// not know.
 bool runsAsItself(const std::string &name);
 
 // One render. An empty path is the module's own choice, exactly as the
