@@ -18,7 +18,8 @@ test: deps
 	$(MAKE) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The demo needs only Octave: it builds the Octave module and runs examples/.
+# The demo needs only Octave: it builds and installs the Octave package and
+# runs the demo from the package's examples folder.
 demo:
 	./build-support/install-deps.sh --demo
 	./build-support/run-demo.sh $(BUILD)
@@ -27,9 +28,14 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quorvane_bench
 	$(BUILD)/bench/quorvane_bench
 
-# One archive of every platform's module, the help file and an install note.
-dist: all
-	cmake --build $(BUILD) --target dist
+# The two downloads in $(BUILD)/dist/: the zip of every platform's module for
+# MATLAB and the Octave package. Built in a tree of its own without tests or
+# benchmarks, so that only what the archives hold is built.
+dist:
+	./build-support/install-deps.sh
+	cmake -S . -B $(BUILD)/dist-build -DQUORVANE_TESTS=OFF -DQUORVANE_BENCHMARKS=OFF \
+	      -DQUORVANE_DIST_DIR=$(abspath $(BUILD))/dist $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD)/dist-build -j $(JOBS) --target dist
 
 clean:
 	rm -rf $(BUILD)

@@ -90,10 +90,19 @@ dry = [dry; zeros(round(1.5 * t60_dc * fs), 1)];
 
 %% 5. Reverberate it
 % The same network, now fed with the signal: each line gets the signal
-% scaled by its input gain.
-stopwatch = tic;
-Y = quorvane(dry * net.input, net.m, net.b, net.a, net.A);
-render_seconds = toc(stopwatch);
+% scaled by its input gain. The render is timed three times and the
+% fastest counts, as the benchmarks do: other programs on the machine can
+% only ever slow a render down. Each render's time includes creating its
+% output, one new 16-column matrix, but not handing back the memory of the
+% previous render's, which is cleared before the clock starts.
+x = dry * net.input;
+render_seconds = inf;
+for k = 1:3
+  clear Y
+  stopwatch = tic;
+  Y = quorvane(x, net.m, net.b, net.a, net.A);
+  render_seconds = min(render_seconds, toc(stopwatch));
+end
 wet = Y * net.output;
 % Mix direct sound and reverberation at a direct-to-reverberant ratio of
 % -3 dB, as far back in a hall: the reverb carries twice the energy.
@@ -198,3 +207,5 @@ fprintf('render time: impulse response (%.1f s, %d lines) %.3f s; ', ...
         ir_length / fs, L, ir_seconds);
 fprintf('test signal (%.1f s) %.3f s, %.0f times real time\n', ...
         size(dry, 1) / fs, render_seconds, size(dry, 1) / fs / render_seconds);
+fprintf('  %.0f ns per sample of %d lines (fastest of three renders, output included)\n', ...
+        render_seconds / size(dry, 1) * 1e9, L);
