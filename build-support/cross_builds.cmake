@@ -1,10 +1,21 @@
-# The modules for the other platforms, cross-built from the same sources:
-# one sub-build per target, each configuring this source tree with its own
-# toolchain file (build-support/toolchains/). Every module is copied into
-# this build's module folder, so that all five files lie side by side as the
-# host expects them. The Windows sub-builds also build their tests, which
-# run under Wine; the macOS modules cannot run here and are checked for
-# their shape only. The tests are in tests/cross.
+# The other platforms' builds, one sub-build per row of the platform table
+# (platforms.cmake), each configuring this source tree with its row's
+# toolchain file (build-support/toolchains/). Every shipped module is copied
+# into this build's module folder, so that all of them lie side by side as
+# the host expects them. Sub-builds whose programs run here under an
+# emulator (Wine, qemu) also build their own test suite; the macOS modules
+# cannot run here and are checked for their shape only. The tests are in
+# tests/cross.
+#
+# Sets, for the archive (dist.cmake) and the tests:
+#   QUORVANE_MODULE_FILES    every shipped module file this build makes, in
+#                            table order, the Linux module first
+#   QUORVANE_MODULE_TARGETS  the targets that make them
+#   QUORVANE_BUILT_PLATFORMS the table rows this build makes: the native
+#                            row and every sub-build's
+#   QUORVANE_PLATFORM_<name>_DIR     the build folder of each of them
+#   QUORVANE_CROSS_BUILD_NAMES       the sub-builds of shipped modules, and
+#   QUORVANE_CROSS_<name>_DIR / _MODULE  their folders and module files
 
 if(CMAKE_CROSSCOMPILING)
   # A sub-build: variants of its module with deliberate faults, for showing
@@ -17,12 +28,13 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/dist.cmake)
-option(QUORVANE_CROSS_BUILDS "Also build the Windows and macOS modules" ON)
-set(QUORVANE_CROSS_BUILD_NAMES)
-# Every module file this build makes, and the targets that make them, for
-# the archive: the Linux module first, then each sub-build's.
-set(QUORVANE_MODULE_FILES ${QUORVANE_MODULE_DIR}/quorvane.mexa64)
+option(QUORVANE_CROSS_BUILDS "Also build the other platforms' modules" ON)
+
+set(QUORVANE_MODULE_FILES ${QUORVANE_MODULE_DIR}/${QUORVANE_MODULE_NAME})
 set(QUORVANE_MODULE_TARGETS quorvane)
+set(QUORVANE_BUILT_PLATFORMS ${QUORVANE_PLATFORM})
+set(QUORVANE_PLATFORM_${QUORVANE_PLATFORM}_DIR ${CMAKE_BINARY_DIR})
+set(QUORVANE_CROSS_BUILD_NAMES)
 if(NOT QUORVANE_CROSS_BUILDS)
   quorvane_add_dist()
   return()
@@ -38,15 +50,32 @@ else()
   set(quorvane_cross_testing OFF)
 endif()
 
-# Sub-build NAME with toolchain TOOLCHAIN makes MODULE; RUNS_TESTS says
-# whether its own test suite can run here. Records the sub-build in
-# QUORVANE_CROSS_BUILD_NAMES, QUORVANE_CROSS_<NAME>_DIR and
-# QUORVANE_CROSS_<NAME>_MODULE for tests/cross and the archive.
-macro(quorvane_cross_build name toolchain module runs_tests)
+foreach(name IN LISTS QUORVANE_PLATFORMS)
+  set(toolchain ${QUORVANE_PLATFORM_${name}_TOOLCHAIN})
+  set(ships ${QUORVANE_PLATFORM_${name}_SHIPS})
+  if(toolchain STREQUAL "native" OR (ships STREQUAL "no" AND NOT quorvane_cross_testing))
+    continue()
+  endif()
+  set(module quorvane${QUORVANE_PLATFORM_${name}_FILE})
   set(dir ${CMAKE_BINARY_DIR}/cross/${name})
   set(tests OFF)
-  if(quorvane_cross_testing AND ${runs_tests})
+  if(quorvane_cross_testing AND QUORVANE_PLATFORM_${name}_RUNS STREQUAL "emulated")
     set(tests ON)
+  endif()
+  set(fixtures OFF)
+  if(quorvane_cross_testing AND NOT QUORVANE_PLATFORM_${name}_CHECKER STREQUAL "-")
+    set(fixtures ON)
+  endif()
+  if(ships STREQUAL "yes")
+    # Each shipped module beside the others, named as the host expects it.
+    set(install_command
+      ${CMAKE_COMMAND} -E make_directory ${QUORVANE_MODULE_DIR}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different
+              ${dir}/modules/${module} ${QUORVANE_MODULE_DIR}/${module})
+    set(byproducts ${QUORVANE_MODULE_DIR}/${module})
+  else()
+    set(install_command ${CMAKE_COMMAND} -E true)
+    set(byproducts ${dir}/modules/${module})
   endif()
   ExternalProject_Add(quorvane_${name}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -57,25 +86,22 @@ macro(quorvane_cross_build name toolchain module runs_tests)
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
       -DQUORVANE_TESTS=${tests}
       -DQUORVANE_BENCHMARKS=OFF
-      -DQUORVANE_SHAPE_FIXTURES=${quorvane_cross_testing}
+      -DQUORVANE_SHAPE_FIXTURES=${fixtures}
       -DQUORVANE_WINE_PREFIX=${QUORVANE_WINE_PREFIX}
     # The sub-build's own make decides what is out of date.
     BUILD_ALWAYS TRUE
-    INSTALL_COMMAND
-      ${CMAKE_COMMAND} -E make_directory ${QUORVANE_MODULE_DIR}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different
-              ${dir}/modules/${module} ${QUORVANE_MODULE_DIR}/${module}
-    BUILD_BYPRODUCTS ${QUORVANE_MODULE_DIR}/${module})
-  list(APPEND QUORVANE_CROSS_BUILD_NAMES ${name})
-  list(APPEND QUORVANE_MODULE_FILES ${QUORVANE_MODULE_DIR}/${module})
-  list(APPEND QUORVANE_MODULE_TARGETS quorvane_${name})
-  set(QUORVANE_CROSS_${name}_DIR ${dir})
-  set(QUORVANE_CROSS_${name}_MODULE ${module})
-endmacro()
+    INSTALL_COMMAND ${install_command}
+    BUILD_BYPRODUCTS ${byproducts})
 
-quorvane_cross_build(windows64 mingw64 quorvane.mexw64 ON)
-quorvane_cross_build(windows32 mingw32 quorvane.mexw32 ON)
-quorvane_cross_build(macos64 macos64 quorvane.mexmaci64 OFF)
-quorvane_cross_build(macos32 macos32 quorvane.mexmaci OFF)
+  list(APPEND QUORVANE_BUILT_PLATFORMS ${name})
+  set(QUORVANE_PLATFORM_${name}_DIR ${dir})
+  if(ships STREQUAL "yes")
+    list(APPEND QUORVANE_MODULE_FILES ${QUORVANE_MODULE_DIR}/${module})
+    list(APPEND QUORVANE_MODULE_TARGETS quorvane_${name})
+    list(APPEND QUORVANE_CROSS_BUILD_NAMES ${name})
+    set(QUORVANE_CROSS_${name}_DIR ${dir})
+    set(QUORVANE_CROSS_${name}_MODULE ${module})
+  endif()
+endforeach()
 
 quorvane_add_dist()

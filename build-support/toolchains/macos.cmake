@@ -1,7 +1,9 @@
-# Shared by the two macOS toolchains: Debian's clang 14 and LLVM's Mach-O
+# Shared by the macOS toolchains: Debian's clang 14 and LLVM's Mach-O
 # linkers, with no macOS SDK. The including file gives QUORVANE_DARWIN_TRIPLE,
-# QUORVANE_DARWIN_MIN_OS, QUORVANE_DARWIN_LINKER and
-# QUORVANE_DARWIN_LINK_FLAGS.
+# QUORVANE_DARWIN_MIN_OS, QUORVANE_DARWIN_LINKER, QUORVANE_DARWIN_LINK_FLAGS
+# and QUORVANE_DARWIN_HOST_PREFIX, and may set
+# QUORVANE_DARWIN_STAND_IN_DYLIBS and QUORVANE_DARWIN_STRIP_COMPACT_UNWIND
+# (mex/macos/module.cmake and macos_rules.cmake read them).
 set(CMAKE_SYSTEM_NAME Darwin)
 
 set(CMAKE_C_COMPILER clang-14)

@@ -7,6 +7,10 @@ set(QUORVANE_DARWIN_MIN_OS 10.6)
 set(QUORVANE_DARWIN_LINKER /usr/lib/llvm-13/bin/ld64.lld.darwinold)
 set(QUORVANE_DARWIN_LINK_FLAGS -arch i386 -macosx_version_min 10.6 -sdk_version 10.6)
 set(QUORVANE_DARWIN_STRIP_COMPACT_UNWIND ON)
+# That linker reads no text stubs: it links against stand-in dylibs.
+set(QUORVANE_DARWIN_STAND_IN_DYLIBS ON)
+# 32-bit MATLAB on macOS loads the host libraries from beside its program.
+set(QUORVANE_DARWIN_HOST_PREFIX @loader_path)
 include(${CMAKE_CURRENT_LIST_DIR}/macos.cmake)
 
 # Doubles in SSE2 registers: the x87 stack's wider intermediates would

@@ -1,12 +1,17 @@
-# The macOS bundles: quorvane.mexmaci64 (x86-64) and quorvane.mexmaci (i386).
-# Each exports _mexFunction only and loads the host's libmx, libmex and
-# libmat (x86-64 through the run path the host supplies, @rpath; i386 from
-# beside the loading program, @loader_path) and libSystem. Included by mex/.
+# The macOS bundles: quorvane.mexmaca64 (arm64), quorvane.mexmaci64 (x86-64)
+# and quorvane.mexmaci (i386). Each exports _mexFunction only and loads the
+# host's libmx, libmex and libmat under the prefix its toolchain names
+# (QUORVANE_DARWIN_HOST_PREFIX: through the run path the host supplies,
+# @rpath, unless the toolchain says otherwise; i386 from beside the loading
+# program, @loader_path) and libSystem. The arm64 bundle carries the ad hoc
+# code signature that lld writes for arm64 by itself: Apple Silicon runs no
+# unsigned code. Included by mex/.
 #
 # There is no SDK here, so what the bundles link against is written by the
-# build from the lists of what the module calls: text stubs (.tbd) for lld
-# on x86-64; for i386, whose older linker reads no text stubs, stand-in
-# dylibs built from assembler labels. Neither is shipped or ever loaded.
+# build from the lists of what the module calls: text stubs (.tbd) for lld;
+# for i386, whose older linker reads no text stubs
+# (QUORVANE_DARWIN_STAND_IN_DYLIBS), stand-in dylibs built from assembler
+# labels. Neither is shipped or ever loaded.
 
 # The Mach-O symbol names in LIST_FILE (lines starting with # are comments),
 # with PREFIX put in front of each.
@@ -21,14 +26,15 @@ endfunction()
 # the given symbols, and sets OUT_VAR to its path. SYSTEM_STUB is the
 # libSystem stand-in that an i386 stand-in dylib itself links against.
 function(quorvane_macos_link_stub out_var dir stem install_name system_stub)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  if(NOT QUORVANE_DARWIN_STAND_IN_DYLIBS)
     set(file ${dir}/${stem}.tbd)
-    set(tbd "--- !tapi-tbd\ntbd-version: 4\ntargets: [ x86_64-macos ]\n")
+    set(target ${CMAKE_SYSTEM_PROCESSOR}-macos)
+    set(tbd "--- !tapi-tbd\ntbd-version: 4\ntargets: [ ${target} ]\n")
     string(APPEND tbd "install-name: '${install_name}'\n")
     string(APPEND tbd "current-version: 1\ncompatibility-version: 1\n")
     if(ARGN)
       string(JOIN ", " symbols ${ARGN})
-      string(APPEND tbd "exports:\n  - targets: [ x86_64-macos ]\n")
+      string(APPEND tbd "exports:\n  - targets: [ ${target} ]\n")
       string(APPEND tbd "    symbols: [ ${symbols} ]\n")
     endif()
     string(APPEND tbd "...\n")
@@ -53,22 +59,22 @@ function(quorvane_macos_link_stub out_var dir stem install_name system_stub)
   set(${out_var} ${file} PARENT_SCOPE)
 endfunction()
 
-# A bundle named quorvane.mexmaci64 or quorvane.mexmaci in OUTPUT_DIR.
-# The shape tests' fixtures build deliberately faulty variants through the
-# other arguments: HOST_PREFIX replaces the host libraries' path prefix,
-# EXTRA_SOURCES and EXTRA_EXPORTS add exported functions, and
-# EXTRA_DYLIBS adds libraries (install names) that export nothing.
+# A bundle named ${QUORVANE_MODULE_NAME} in OUTPUT_DIR. The shape tests'
+# fixtures build deliberately faulty variants through the other arguments:
+# HOST_PREFIX replaces the host libraries' path prefix, EXTRA_SOURCES and
+# EXTRA_EXPORTS add exported functions, EXTRA_DYLIBS adds libraries (install
+# names) that export nothing, and EXTRA_LINK_FLAGS go to the linker after
+# the toolchain's own (a later -platform_version or -no_adhoc_codesign
+# overrides the toolchain's).
 function(quorvane_macos_bundle target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIR;HOST_PREFIX"
-                        "EXTRA_SOURCES;EXTRA_EXPORTS;EXTRA_DYLIBS")
+                        "EXTRA_SOURCES;EXTRA_EXPORTS;EXTRA_DYLIBS;EXTRA_LINK_FLAGS")
   set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(lists ${here}/../host_libraries)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(suffix .mexmaci64)
-    set(prefix @rpath)
-  else()
-    set(suffix .mexmaci)
-    set(prefix @loader_path)
+  get_filename_component(suffix ${QUORVANE_MODULE_NAME} LAST_EXT)
+  set(prefix @rpath)
+  if(QUORVANE_DARWIN_HOST_PREFIX)
+    set(prefix ${QUORVANE_DARWIN_HOST_PREFIX})
   endif()
   if(arg_HOST_PREFIX)
     set(prefix ${arg_HOST_PREFIX})
@@ -106,6 +112,10 @@ function(quorvane_macos_bundle target)
   foreach(symbol _mexFunction ${arg_EXTRA_EXPORTS})
     target_link_options(${target} PRIVATE "SHELL:-exported_symbol ${symbol}")
   endforeach()
+  if(arg_EXTRA_LINK_FLAGS)
+    string(JOIN " " extra_link_flags ${arg_EXTRA_LINK_FLAGS})
+    target_link_options(${target} PRIVATE "SHELL:${extra_link_flags}")
+  endif()
   # Whole paths, so the linker records each library whatever it exports
   # (libmat exports nothing the module calls).
   target_link_libraries(${target} PRIVATE ${stubs})

@@ -25,7 +25,7 @@ endfunction()
 quorvane_import_library(quorvane_import_mx libmx.dll ${QUORVANE_HOST_LISTS}/libmx.txt)
 quorvane_import_library(quorvane_import_mex libmex.dll ${QUORVANE_HOST_LISTS}/libmex.txt)
 
-# A Windows module named quorvane.mexw64 or quorvane.mexw32 in OUTPUT_DIR.
+# A Windows module named ${QUORVANE_MODULE_NAME} in OUTPUT_DIR.
 # The shape tests' fixtures build deliberately faulty variants through the
 # other arguments: DEF_FILE replaces the export list, EXTRA_SOURCES and
 # EXTRA_LIBRARIES add to the link.
@@ -36,11 +36,7 @@ function(quorvane_windows_module target)
   if(NOT arg_DEF_FILE)
     set(arg_DEF_FILE ${here}/quorvane.def)
   endif()
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(suffix .mexw64)
-  else()
-    set(suffix .mexw32)
-  endif()
+  get_filename_component(suffix ${QUORVANE_MODULE_NAME} LAST_EXT)
   add_library(${target} MODULE
     ${here}/../gateway.cpp $<TARGET_OBJECTS:quorvane_core>
     ${here}/dll_entry.cpp ${arg_DEF_FILE} ${arg_EXTRA_SOURCES})

@@ -9,7 +9,8 @@
 #
 #   check_no_fma.sh OBJDUMP FILE
 #
-# OBJDUMP is llvm-objdump, which reads ELF, PE/COFF and Mach-O alike. Prints
+# OBJDUMP is llvm-objdump, which reads ELF, PE/COFF and Mach-O, x86 and
+# arm64 alike. Prints
 # one "FAIL: ..." line naming the functions and instructions found and exits
 # 1, or prints "ok: FILE".
 set -uo pipefail
@@ -26,12 +27,21 @@ if ! grep -qE '^ *[0-9a-f]+:' <<<"$listing"; then
   echo "FAIL: $file: disassembles to no instructions"; exit 1
 fi
 
-# vfmadd*, vfmsub*, vfnmadd*, vfnmsub* (FMA3 and the EVEX forms), which
-# include vfmaddsub* and vfmsubadd*; FMA4's vfmadd*/vfmsub* names too.
+# x86: vfmadd*, vfmsub*, vfnmadd*, vfnmsub* (FMA3 and the EVEX forms),
+# which include vfmaddsub* and vfmsubadd*; FMA4's vfmadd*/vfmsub* names too.
+# arm64: the scalar fmadd, fmsub, fnmadd, fnmsub; the vector (and by-element)
+# fmla, fmls and their widening fmlal/fmlsl forms; SVE's fnmla, fnmls, fmad,
+# fmsb, fnmad, fnmsb. Apple's syntax writes a vector's arrangement after the
+# mnemonic (fmla.2d), which is dropped before matching.
 found=$(awk '
   /^[0-9a-f]+ <.*>:$/ { name = $2; gsub(/[<>:]/, "", name) }
-  /^ *[0-9a-f]+:/ && $2 ~ /^vfn?m(add|sub)/ { print name ": " $2 }
-' <<<"$listing" | sort | uniq -c | awk '{ $1 = $1 "x"; print }')
+  /^ *[0-9a-f]+:/ {
+    op = $2; base = op; sub(/\..*/, "", base)
+    if (op ~ /^vfn?m(add|sub)/ ||
+        base ~ /^(fn?m(add|sub)|fn?ml[as]|fml[as]l2?|fn?mad|fn?msb)$/)
+      print name ": " op
+  }
+' <<<"$listing" | LC_ALL=C sort | uniq -c | awk '{ $1 = $1 "x"; print }')
 
 if [ -n "$found" ]; then
   echo "FAIL: $file: has fused multiply-add instructions: $(head -n 8 <<<"$found" | paste -sd ';' -)"
