@@ -28,7 +28,7 @@ std::int64_t roundUp(std::int64_t v, std::int64_t step) {
 
 bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
                  double *y, BlockedPlan *plan) {
-  if (net.L < 2 || net.N < fewestSamples || net.dMin < 1) return false;
+  if (net.L < 2 || net.N < fewestSamples) return false;
   const std::int64_t L = net.L, T = net.T, P = net.P, Na = net.Na;
   const std::int64_t room = L * T;  // doubles in each block
 

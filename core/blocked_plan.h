@@ -3,7 +3,9 @@
 //
 // The block kernel runs B samples at a time. B never exceeds the smallest
 // delay, so every numerator read of a block falls before the block, and
-// the block's feedback becomes a small matrix product. When B is at most
+// the block's feedback becomes a small matrix product; with a delay of 0,
+// B is 1 and that line's first numerator term reads its plain signal
+// sample, stored where it reads it before the block's numerator. When B is at most
 // half the smallest delay the kernel also runs "lagged": block b's recursion
 // comes before block b-1's outputs and feedback, which do not depend on it,
 // so the processor can overlap the recursion's divider latency with them.
@@ -63,8 +65,8 @@ struct BlockedPlan {
 const std::int32_t outputLineDoubles = 8;
 
 // Fills plan for a path with W lanes, or returns false when the network
-// does not suit the block kernel: fewer than two lines, a delay of 0, very
-// few samples, or too little room in the blocks.
+// does not suit the block kernel: fewer than two lines, very few samples,
+// or too little room in the blocks.
 bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
                  double *y, BlockedPlan *plan);
 

@@ -94,9 +94,28 @@ void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
   }
 }
 
+// Before the numerator of a block (of one sample, then) that a delay-0
+// line reads its own position in: that line's signal sample there, and in
+// the ring's mirror where the position has a copy; its feedback is added
+// after the block's filter stage, as the recursion has it.
+inline void storeZeroDelaySignal(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
+  const NetworkShapeArgs &net = *run.net;
+  const BlockedPlan &p = *run.plan;
+  for (std::int32_t j = 0; j < net.L; ++j) {
+    if (net.d[j] != 0) continue;
+    const double *x = net.x + static_cast<std::size_t>(net.N) * j + (i0 - net.P);
+    for (std::int32_t r = 0; r < len; ++r) {
+      double *in = inputAt(run, j, i0 + r);
+      *in = x[r];
+      if (((i0 + r - net.P) & p.sMask) < p.sMirror) in[p.sRingLength] = x[r];
+    }
+  }
+}
+
 template <class S>
 void numeratorBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
   const std::int32_t L = run.net->L;
+  if (run.net->dMin == 0) storeZeroDelaySignal(run, i0, len);
   const std::int32_t Lv = L - L % S::W, lenV = len - len % S::W;
   numeratorRegion<S>(run, i0, 0, Lv, 0, lenV);
   numeratorRegion<ScalarLanes>(run, i0, Lv, L, 0, len);

@@ -2,13 +2,18 @@
 // type S and compiled once per instruction set (re-included by each vector
 // path's source file, see lanes_scalar-inl.h).
 //
-// Samples go in groups of S::W. Within a group each sample runs the
-// recursion and the feedback sums with lanes across lines, keeping its rows;
-// at the group's end the rows are transposed, so that Y, ysum and the
-// signal samples are read and written a vector of samples at a time, and
-// each line's new inputs are scattered to the rows its delay will read them
-// from. The smallest delay is at least S::W, so no row is read before the
-// group that writes it has ended.
+// Samples go in groups of S::W when the smallest delay is at least S::W.
+// Within a group each sample runs the recursion and the feedback sums with
+// lanes across lines, keeping its rows; at the group's end the rows are
+// transposed, so that Y, ysum and the signal samples are read and written a
+// vector of samples at a time, and each line's new inputs are scattered to
+// the rows its delay will read them from; no row is read before the group
+// that writes it has ended. With a shorter delay the samples go one at a
+// time, each one's inputs scattered before the next starts; a line with
+// delay 0 reads, in its first numerator term, its plain signal sample
+// (this sample's feedback comes after the filter stage), so that sample is
+// stored in its row first and replaced by the full input once the feedback
+// is known.
 //
 // Numeric invariants, the same as the general path's: every lane is one
 // line's own sum (or, after a transpose, one sample's), started at +0 and
@@ -44,12 +49,16 @@ struct SampleKernel {
   const std::size_t L, N;
   const std::int32_t ringRows, mirrored;  // mirrored: rows repeated before row 0
   std::int32_t delay[samplePathMostLines];
+  std::int32_t zeroDelayLines, zeroDelayLine[samplePathMostLines];
 
   SampleKernel(const NetworkShapeArgs &n, const SamplePlan &plan)
       : net(n), p(plan), L(static_cast<std::size_t>(n.L)),
         N(static_cast<std::size_t>(n.N)), ringRows(plan.ringMask + 1),
-        mirrored(n.Nb > 0 ? n.Nb - 1 : 0) {
-    for (std::size_t j = 0; j < L; ++j) delay[j] = net.d[j];
+        mirrored(n.Nb > 0 ? n.Nb - 1 : 0), zeroDelayLines(0) {
+    for (std::size_t j = 0; j < L; ++j) {
+      delay[j] = net.d[j];
+      if (delay[j] == 0) zeroDelayLine[zeroDelayLines++] = static_cast<std::int32_t>(j);
+    }
   }
 
   QUORVANE_INLINE double *inputRow(std::int32_t q) const {
@@ -231,6 +240,33 @@ struct SampleKernel {
         S::store(outputRow(h) + g * W, S::load(outputRow(h + count) + g * W));
   }
 
+  // One sample's end when samples go one at a time: its outputs, its sum
+  // and its lines' new inputs, lane by lane.
+  QUORVANE_INLINE void finishSample(std::int32_t i) const {
+    const std::size_t n = static_cast<std::size_t>(i - net.P);
+    const double *y = outputRow(net.Na - 1);
+    double sum = net.ysum ? net.ysum[n] : 0.0;
+    for (std::size_t j = 0; j < L; ++j) {
+      const double v = y[j];
+      net.Y[n + j * N] = v;
+      sum = sum + v;
+      const double in = p.feedbackRows[j] + net.x[n + j * N];
+      storeInput(j, i, &in, 1);
+    }
+    if (net.ysum) net.ysum[n] = sum;
+    keepHistory(1);
+  }
+
+  // Before sample i: each delay-0 line's signal sample where its first
+  // numerator term reads it.
+  QUORVANE_INLINE void storeZeroDelaySignal(std::int32_t i) const {
+    const std::size_t n = static_cast<std::size_t>(i - net.P);
+    for (std::int32_t z = 0; z < zeroDelayLines; ++z) {
+      const std::size_t j = static_cast<std::size_t>(zeroDelayLine[z]);
+      storeInput(j, i, net.x + n + j * N, 1);
+    }
+  }
+
   void run() const {
     fillTables();
     V last[G];
@@ -238,7 +274,16 @@ struct SampleKernel {
     for (int g = 0; g < G; ++g) last[g] = S::zero();
     const std::int32_t T = net.T;
     std::int32_t i0 = net.P;
+    if (p.groupRows == 1 && W > 1) {
+      for (; i0 < T; ++i0) {
+        storeZeroDelaySignal(i0);
+        sample(i0, 0, last);
+        finishSample(i0);
+      }
+      return;
+    }
     for (; i0 + W <= T; i0 += W) {
+      if (W == 1) storeZeroDelaySignal(i0);
       QUORVANE_FIXED_LOOP
       for (int r = 0; r < W; ++r) sample(i0 + r, r, last);
       finishGroup(i0);

@@ -15,12 +15,11 @@ std::int64_t powerOfTwoAtLeast(std::int64_t v) {
 
 bool planSamplePath(const NetworkShapeArgs &net, std::int32_t W, double *s,
                     double *y, SamplePlan *plan) {
-  if (net.L < 2 || net.L > samplePathMostLines || net.N < fewestSamples ||
-      net.dMin < W)
-    return false;
+  if (net.L < 1 || net.L > samplePathMostLines || net.N < fewestSamples) return false;
   const std::int64_t L = net.L, T = net.T;
   const std::int64_t room = L * T;  // doubles in each block
   SamplePlan p;
+  p.groupRows = net.dMin >= W ? W : 1;
   p.Lp = static_cast<std::int32_t>((L + W - 1) & ~std::int64_t(W - 1));
   const std::int64_t Lp = p.Lp;
 

@@ -1,8 +1,9 @@
 // How the per-sample path lays out its work in the two scratch blocks.
 //
 // The per-sample path is for narrow networks, whose lines all fit in a
-// vector or two: it runs the recursion exactly as written, one sample at a
-// time, with lanes across lines. A line's input is stored where its own
+// vector or two, and single lines: it runs the recursion exactly as
+// written, one sample at a time, with lanes across lines, whatever the
+// delays. A line's input is stored where its own
 // numerator will read it: row q of the input ring holds, in lane j, what
 // entered line j at time q - d(j), so one vector load per numerator term
 // serves every line despite their different delays. Each sample's new
@@ -22,6 +23,11 @@ const std::int32_t samplePathMostLines = 16;
 
 struct SamplePlan {
   std::int32_t Lp;         // L rounded up to the vector width (row length)
+  // Samples per group: W when every delay is at least W, so that a group
+  // ends before any of its inputs is read; otherwise 1, each sample's
+  // inputs stored before the next sample starts (and a delay-0 line's
+  // signal sample stored before its own sample reads it).
+  std::int32_t groupRows;
   // s block: the input ring, ringMask + 1 rows of Lp, row q at
   // inputRows[(q & ringMask) * Lp]. Its last Nb-1 rows are repeated just
   // before row 0, so the Nb rows one numerator reads can be addressed back
@@ -38,9 +44,8 @@ struct SamplePlan {
 };
 
 // Fills plan for lanes of W doubles, or returns false when the network does
-// not suit the path: fewer than two or more than samplePathMostLines lines,
-// a delay shorter than W (a group of W samples must end before its inputs
-// are read), very few samples, or too little room in the blocks.
+// not suit the path: more than samplePathMostLines lines, very few samples,
+// or too little room in the blocks.
 bool planSamplePath(const NetworkShapeArgs &net, std::int32_t W, double *s,
                     double *y, SamplePlan *plan);
 

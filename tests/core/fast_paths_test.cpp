@@ -29,9 +29,10 @@ struct Range {
 };
 
 // Which delay is made the smallest: the range's own low end, the vector
-// width (the least the per-sample kernel takes), or one below the width
-// (which sends a narrow network to the block kernel).
-enum SmallestDelay { rangeLow, atWidth, belowWidth };
+// width (the least that lets the per-sample kernel run groups of samples),
+// one below the width (one sample at a time), or 0 and 1 (a delay-0 line
+// reads its plain signal sample before that sample's feedback).
+enum SmallestDelay { rangeLow, atWidth, belowWidth, zeroAndOne };
 
 struct FastCase {
   const char *name;
@@ -53,7 +54,14 @@ const FastCase fastCases[] = {
     {"SampleShortDelays", sampleKernel, true, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
     {"SampleLongDelays", sampleKernel, true, 0, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
     {"SampleRingsWrap", sampleKernel, true, 0, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
-    {"NarrowDelayBelowWidth", blockKernel, true, 0, 0, {16, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
+    {"SampleDelayBelowWidth", sampleKernel, true, 0, 0, {16, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
+    {"SampleDelayZeroAndOne", sampleKernel, true, 0, 0, {16, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
+    {"SampleDelayZeroAndLong", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {0, 4}, {1, 4}, 20, 36200},
+    {"SampleDelayZeroRingsWrap", sampleKernel, true, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, {1, 3}, {1, 3}, 6, 36500},
+    {"SingleLineShortDelays", sampleKernel, false, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
+    {"SingleLineLongDelays", sampleKernel, false, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
+    {"SingleLineRingsWrap", sampleKernel, false, 1, 1, {9000, 20000}, {0, 40}, rangeLow, {1, 3}, {1, 3}, 6, 37500},
+    {"BlockDelayZeroAndOne", blockKernel, false, 0, 40, {16, 300}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 30, 38000},
     {"BlockDelayOneAndTwo", blockKernel, false, 0, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
     {"BlockManyLines", blockKernel, false, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
     {"BlockShorterThanABlock", blockKernel, false, 0, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
@@ -115,10 +123,14 @@ TEST_P(VectorPaths, MatchReference) {
     // length and picks the kernel.
     const int smallest = c.smallest == atWidth ? width + n % 3
                          : c.smallest == belowWidth ? 1 + n % (width - 1)
+                         : c.smallest == zeroAndOne ? n % 2
                                                     : c.delay.lo + n % 3;
     for (auto &v : shape.d)
       if (v < smallest) v = smallest;
     shape.d[std::uniform_int_distribution<int>(0, shape.L - 1)(rng)] = smallest;
+    // Delays of 0 and 1 side by side, among long ones.
+    if (c.smallest == zeroAndOne && n % 3 == 0)
+      shape.d[std::uniform_int_distribution<int>(0, shape.L - 1)(rng)] = 1 - smallest;
     const ReferenceNetwork net = randomNetwork(rng, shape, mixFor(seed));
     const ReferenceOutput want = referenceRun(net);
     const bool withSum = n % 4 != 3;
@@ -149,11 +161,11 @@ struct FallbackCase {
   std::int32_t N, L, delay0, delayRest;
 };
 
+// Below 16 samples setting a kernel up costs more than the general path.
 const FallbackCase fallbackCases[] = {
-    {"DelayZero", 400, 6, 0, 50},
-    {"OneLine", 400, 1, 50, 50},
     {"FewSamples", 15, 6, 50, 50},
-    {"WideDelayZero", 400, 20, 0, 50},
+    {"FewSamplesDelayZero", 15, 6, 0, 50},
+    {"OneLineFewSamples", 15, 1, 0, 0},
     {"WideFewSamples", 15, 20, 50, 50},
 };
 
