@@ -157,7 +157,8 @@ void printSummary(const BenchResults &results) {
   const CaseResult *first = results.cases.empty() ? nullptr : &results.cases[0];
   std::printf("\nPeak RSS is one render in a fresh child process (program, inputs, zeroed "
               "outputs and scratch included; a child's baseline before building anything "
-              "was %s).\n",
+              "was %s). The target is the 64-line renders' peak within inputs + outputs + 10%%; "
+              "the other rows show theirs against the same measure.\n",
               first && first->memory.ok ? megabytes(first->memory.baselineBytes).c_str() : "n/a");
   if (!results.peakMeasured) return;
   std::printf("\nFloors, each the best of %d short runs on this machine: recursion is one "
