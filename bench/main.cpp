@@ -121,8 +121,12 @@ void renderBenchmark(benchmark::State &state, Timed timed) {
   useScratch(timed.cold ? ScratchKind::fresh : ScratchKind::kept);
   for (auto _ : state) {
     state.PauseTiming();
-    if (timed.cold) releaseFreshOutputs(fresh);  // the previous render's
-    else std::memset(ysum, 0, warmSum.size() * sizeof(double));  // sums add onto +0
+    if (timed.cold) {
+      releaseFreshOutputs(fresh);  // the previous render's
+      Y = ysum = nullptr;
+    } else {
+      std::memset(ysum, 0, warmSum.size() * sizeof(double));  // sums add onto +0
+    }
     resetScratchPagesTouched();
     state.ResumeTiming();
     if (timed.cold) {

@@ -30,7 +30,10 @@ double nsPerSample(double seconds) { return seconds * 1e9 / benchSamples; }
 
 std::string megabytes(double bytes) { return format("%.1f MB", bytes / 1e6); }
 
-std::string sameBits(const RowResult &row) {
+std::string sameBits(const RowResult &row, const CaseResult &c) {
+  // The straightforward loop's cold renders against its warm ones: a check
+  // on the cold outputs themselves.
+  if (c.referenceCold.compared && !c.referenceCold.identical) return "NO (reference cold)";
   if (!row.warm.compared && !row.cold.compared) return "not compared";
   if ((row.warm.compared && !row.warm.identical) || (row.cold.compared && !row.cold.identical))
     return "NO";
@@ -93,7 +96,7 @@ void printSpeedTable(const BenchResults &results) {
                 format("%.1f", refCold).c_str(), format("%.1f", coldNs).c_str(),
                 format("%.1fx", refCold / coldNs).c_str(), touched.c_str(),
                 format("%.1f", freshFloorNs(cr, row.cold)).c_str(),
-                format("%.1f", coldNs - warm).c_str(), sameBits(row).c_str(), loopRuns(row).c_str());
+                format("%.1f", coldNs - warm).c_str(), sameBits(row, cr).c_str(), loopRuns(row).c_str());
   }
 }
 
