@@ -65,9 +65,13 @@ LoopRun renderOn(const std::string &path, const BenchNetwork &net, double *Y, do
       run.kernel = "blocks";
       run.visits = KernelVisits::blocks;
       break;
-    default:
+    case delayNetworkScalarKernel:
       run.kernel = "general";
       run.visits = KernelVisits::lineByLine;
+      break;
+    default:  // a kernel this file has no name for yet: one sample at a time
+      run.kernel = "kernel " + std::to_string(static_cast<int>(ran.kernel));
+      run.visits = KernelVisits::perSample;
       break;
   }
   return run;
