@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs PRODUCER (network_outputs, natively or under Wine), which writes
+# Runs PRODUCER (network_outputs, natively or under an emulator), which writes
 # OUTPUTS_FILE, then CHECKER (outputs_check) on that file.
 #
 # usage: identity_check.sh OUTPUTS_FILE CHECKER PRODUCER [ARGUMENT...]
