@@ -33,13 +33,6 @@
 
 namespace {
 
-// Repetitions of each loop's timing; the table takes the fastest of each.
-// Each repetition renders for at least minSeconds (one render when a render
-// takes longer), which keeps the whole run within a few minutes with two
-// rows a case on processors that have AVX-512.
-const int repetitions = 3;
-const double minSeconds = 0.3;
-
 double fastest(const std::vector<double> &times) {
   return *std::min_element(times.begin(), times.end());
 }

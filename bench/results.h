@@ -11,6 +11,13 @@
 #include "loop_paths.h"
 #include "peak_memory.h"
 
+// Repetitions of each loop's timing; the tables take the fastest of each.
+// Each repetition renders for at least minSeconds (one render when a render
+// takes longer), which keeps the whole run within a few minutes with two
+// rows a case on processors that have AVX-512.
+const int repetitions = 3;
+const double minSeconds = 0.3;
+
 // One loop's renders of one case of one kind: warm (the same outputs and
 // scratch for every render, already resident) or cold (outputs and scratch
 // on fresh zeroed pages for every render).

@@ -140,10 +140,10 @@ double firstPageSeconds(const BenchResults &results) {
 }  // namespace
 
 void printSummary(const BenchResults &results) {
-  std::printf("\nMachine: %s\n\nSpeed, the fastest of three repetitions of each loop's "
-              "renders (each repetition the mean of at least 0.3 s of them, or one render), "
+  std::printf("\nMachine: %s\n\nSpeed, the fastest of %d repetitions of each loop's "
+              "renders (each repetition the mean of at least %g s of them, or one render), "
               "both loops alike:\n\n",
-              processorName().c_str());
+              processorName().c_str(), repetitions, minSeconds);
   printSpeedTable(results);
   std::printf("\nWarm: one Y and ysum reused for every render, already zero and resident, "
               "and the same two scratch blocks. Cold: Y, ysum and both scratch blocks created "
