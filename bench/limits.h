@@ -30,12 +30,12 @@ const int limitRuns = 5;
 const int peakRuns = 25;
 
 struct ArithmeticPeak {
-  std::string path;       // the widest the processor has: "AVX-512", "AVX2", ...
+  std::string path;       // the widest path the processor runs, as the loop names it
   double pairsPerSecond;  // multiply-add pairs, lanes counted singly
 };
 
 struct CaseLimits {
-  std::string path;    // the loop's path for the case: "AVX-512", "AVX2", ...
+  std::string path;    // the path the loop ran the case on
   std::string kernel;  // and its kernel: "per sample", "blocks of 64", ...
   // Floors in ns per sample; NaN where one could not be measured (the
   // recursion when Na = 1: there is none).

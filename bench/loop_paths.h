@@ -21,7 +21,7 @@ enum class KernelVisits {
 
 // What one render ran on.
 struct LoopRun {
-  std::string path;    // "AVX2", "AVX-512", ...; "general" for the scalar path
+  std::string path;    // as the loop's table names it ("avx2", ...); "general" for the scalar path
   std::int32_t lanes;  // doubles per vector of that path, 1 for the general one
   std::string kernel;  // "per sample", "blocks", ...
   KernelVisits visits;
