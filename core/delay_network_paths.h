@@ -19,6 +19,7 @@ enum DelayNetworkKernel {
   delayNetworkScalarKernel,     // the general path
   delayNetworkSampleKernel,     // per sample, lanes across lines: narrow networks
   delayNetworkBlockKernel,      // blocks of samples: wide networks
+  delayNetworkLineKernel,       // a single line, in scalars
 };
 
 // The arguments of one call and the sizes derived from them. The delays are
@@ -121,5 +122,9 @@ DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
 
 // The general path: the recursion exactly as written, on the two blocks.
 void runGeneralPath(const NetworkShapeArgs &net, double *s, double *y);
+
+// A single line (single_line_path.cpp); false, having written nothing, for
+// any other network or very few samples.
+bool runSingleLinePath(const NetworkShapeArgs &net, double *s, double *y);
 
 #endif

@@ -52,9 +52,8 @@ struct KernelConfiguration {
 template <class S>
 DelayNetworkKernel runVectorKernels(const NetworkShapeArgs &net, double *s, double *y) {
   typedef KernelConfiguration<S> K;
-  // A single line is one recursion chain: per sample, in scalars, the
-  // last output kept in a register.
-  if (net.L == 1 && runSamplePath<ScalarLanes, 1>(net, s, y)) return delayNetworkSampleKernel;
+  // A single line is one recursion chain, which lanes would not shorten.
+  if (runSingleLinePath(net, s, y)) return delayNetworkLineKernel;
   if constexpr (K::sampleGroups > 0) {
     if (net.L <= K::sampleMostLines && runSamplePath<S, K::sampleGroups>(net, s, y))
       return delayNetworkSampleKernel;

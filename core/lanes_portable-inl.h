@@ -40,6 +40,10 @@ struct PortableLanes {
   static void fenceStreaming() {}
   static double at(V v, int l) { return v.v[l]; }
   static V lane(V v, int l) { return set1(v.v[l]); }
+  static V blendLane(V v, V from, int l) {
+    v.v[l] = from.v[l];
+    return v;
+  }
   static V add(V p, V q) {
     for (int l = 0; l < W; ++l) p.v[l] = p.v[l] + q.v[l];
     return p;

@@ -53,6 +53,15 @@ struct Vector2Lanes {
   static V lane(V v, int l) {
     return l == 0 ? __builtin_shufflevector(v, v, 0, 0) : __builtin_shufflevector(v, v, 1, 1);
   }
+  // v with lane l (known only at run time) taken from `from`, through a
+  // lane mask rather than a store and reload of v.
+  static V blendLane(V v, V from, int l) {
+    typedef long long Long2 __attribute__((vector_size(16)));
+    const Long2 lanes = {0, 1};
+    const Long2 mask = lanes == static_cast<long long>(l);
+    return reinterpret_cast<V>((reinterpret_cast<Long2>(from) & mask) |
+                               (reinterpret_cast<Long2>(v) & ~mask));
+  }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
   static V mul(V p, V q) { return p * q; }

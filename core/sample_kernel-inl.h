@@ -2,18 +2,17 @@
 // type S and compiled once per instruction set (re-included by each vector
 // path's source file, see lanes_scalar-inl.h).
 //
-// Samples go in groups of S::W when the smallest delay is at least S::W.
-// Within a group each sample runs the recursion and the feedback sums with
-// lanes across lines, keeping its rows; at the group's end the rows are
-// transposed, so that Y, ysum and the signal samples are read and written a
-// vector of samples at a time, and each line's new inputs are scattered to
-// the rows its delay will read them from; no row is read before the group
-// that writes it has ended. With a shorter delay the samples go one at a
-// time, each one's inputs scattered before the next starts; a line with
-// delay 0 reads, in its first numerator term, its plain signal sample
-// (this sample's feedback comes after the filter stage), so that sample is
-// stored in its row first and replaced by the full input once the feedback
-// is known.
+// Samples go in groups of S::W. Within a group each sample runs the
+// recursion and the feedback sums with lanes across lines, keeping its rows;
+// at the group's end the rows are transposed, so that Y, ysum and the
+// signal samples are read and written a vector of samples at a time, and
+// each line's new inputs are scattered to the rows its delay will read them
+// from: a line whose delay is at least S::W reads none of them before the
+// group has ended. A shorter line's input is scattered after each sample
+// instead, before the next starts; and a line with delay 0 reads, in its
+// first numerator term, its plain signal sample (this sample's feedback
+// comes after the filter stage), so that sample is stored in its row first
+// and replaced by the full input once the feedback is known.
 //
 // Numeric invariants, the same as the general path's: every lane is one
 // line's own sum (or, after a transpose, one sample's), started at +0 and
@@ -49,14 +48,18 @@ struct SampleKernel {
   const std::size_t L, N;
   const std::int32_t ringRows, mirrored;  // mirrored: rows repeated before row 0
   std::int32_t delay[samplePathMostLines];
+  // Lines with a delay below W, whose inputs go out after each sample, and
+  // those of them with delay 0; each list in increasing line.
+  std::int32_t shortLines, shortLine[samplePathMostLines];
   std::int32_t zeroDelayLines, zeroDelayLine[samplePathMostLines];
 
   SampleKernel(const NetworkShapeArgs &n, const SamplePlan &plan)
       : net(n), p(plan), L(static_cast<std::size_t>(n.L)),
         N(static_cast<std::size_t>(n.N)), ringRows(plan.ringMask + 1),
-        mirrored(n.Nb > 0 ? n.Nb - 1 : 0), zeroDelayLines(0) {
+        mirrored(n.Nb > 0 ? n.Nb - 1 : 0), shortLines(0), zeroDelayLines(0) {
     for (std::size_t j = 0; j < L; ++j) {
       delay[j] = net.d[j];
+      if (delay[j] < W) shortLine[shortLines++] = static_cast<std::int32_t>(j);
       if (delay[j] == 0) zeroDelayLine[zeroDelayLines++] = static_cast<std::int32_t>(j);
     }
   }
@@ -88,8 +91,8 @@ struct SampleKernel {
   }
 
   // Sample i, row r of its group: the filter outputs into their row (and
-  // last), the feedback sums into feedback row r.
-  QUORVANE_INLINE void sample(std::int32_t i, int r, V *last) const {
+  // last), the feedback sums into feedback row r (and fb).
+  QUORVANE_INLINE void sample(std::int32_t i, int r, V *last, V *fb) const {
     const std::int32_t Nb = net.Nb, Na = net.Na;
     // The newest input row this sample reads; the older ones lie before it
     // (the ring's repeated rows make that true at its start too).
@@ -126,7 +129,6 @@ struct SampleKernel {
     // Feedback sums, lanes across the lines fed, adding k = 0 .. L-1 in
     // order; each output comes from its register, not from the row just
     // stored (a reload would wait for the store).
-    V fb[G];
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) fb[g] = S::zero();
     QUORVANE_FIXED_LOOP
@@ -204,7 +206,7 @@ struct SampleKernel {
         if (j >= L) break;
         S::store(Y + j * N, y[l]);
         sum = S::add(sum, y[l]);
-        storeInputs(j, i0, S::add(fb[l], S::load(x + j * N)));
+        if (delay[j] >= W) storeInputs(j, i0, S::add(fb[l], S::load(x + j * N)));
       }
     }
     if (net.ysum) S::store(net.ysum + n0, sum);
@@ -240,21 +242,30 @@ struct SampleKernel {
         S::store(outputRow(h) + g * W, S::load(outputRow(h + count) + g * W));
   }
 
-  // One sample's end when samples go one at a time: its outputs, its sum
-  // and its lines' new inputs, lane by lane.
-  QUORVANE_INLINE void finishSample(std::int32_t i) const {
+  // Line j's input at time i into the row its delay reads it from, as a
+  // whole vector with the one lane replaced: a later vector load of that
+  // row, one sample on, can then take it straight from the store (a vector
+  // load over a scalar store would wait for the store to reach the cache).
+  // The value is lane j % W of `from`.
+  QUORVANE_INLINE void storeInputLane(std::size_t j, std::int32_t i, V from) const {
+    const std::int32_t q = (i + delay[j]) & p.ringMask;
+    const std::size_t o = j - j % W;
+    double *at = p.inputRows + static_cast<std::size_t>(q) * Lp + o;
+    const V v = S::blendLane(S::load(at), from, static_cast<int>(j - o));
+    S::store(at, v);
+    if (q >= ringRows - mirrored) S::store(at - static_cast<std::size_t>(ringRows) * Lp, v);
+  }
+
+  // After sample i: the new inputs of the lines whose delay is below W,
+  // which a later sample of the group reads, formed from the feedback sums
+  // in their registers (fb + x in lane j, the others unused).
+  QUORVANE_INLINE void storeShortInputs(std::int32_t i, const V *fb) const {
     const std::size_t n = static_cast<std::size_t>(i - net.P);
-    const double *y = outputRow(net.Na - 1);
-    double sum = net.ysum ? net.ysum[n] : 0.0;
-    for (std::size_t j = 0; j < L; ++j) {
-      const double v = y[j];
-      net.Y[n + j * N] = v;
-      sum = sum + v;
-      const double in = p.feedbackRows[j] + net.x[n + j * N];
-      storeInput(j, i, &in, 1);
+    for (std::int32_t q = 0; q < shortLines; ++q) {
+      const std::size_t j = static_cast<std::size_t>(shortLine[q]);
+      const V in = S::add(fb[j / W], S::set1(net.x[n + j * N]));
+      storeInputLane(j, i, in);
     }
-    if (net.ysum) net.ysum[n] = sum;
-    keepHistory(1);
   }
 
   // Before sample i: each delay-0 line's signal sample where its first
@@ -263,8 +274,16 @@ struct SampleKernel {
     const std::size_t n = static_cast<std::size_t>(i - net.P);
     for (std::int32_t z = 0; z < zeroDelayLines; ++z) {
       const std::size_t j = static_cast<std::size_t>(zeroDelayLine[z]);
-      storeInput(j, i, net.x + n + j * N, 1);
+      storeInputLane(j, i, S::set1(net.x[n + j * N]));
     }
+  }
+
+  // Sample i as row r of its group, with the short lines' inputs around it.
+  QUORVANE_INLINE void sampleInGroup(std::int32_t i, int r, V *last) const {
+    if (shortLines > 0) storeZeroDelaySignal(i);
+    V fb[G];
+    sample(i, r, last, fb);
+    if (shortLines > 0) storeShortInputs(i, fb);
   }
 
   void run() const {
@@ -274,22 +293,15 @@ struct SampleKernel {
     for (int g = 0; g < G; ++g) last[g] = S::zero();
     const std::int32_t T = net.T;
     std::int32_t i0 = net.P;
-    if (p.groupRows == 1 && W > 1) {
-      for (; i0 < T; ++i0) {
-        storeZeroDelaySignal(i0);
-        sample(i0, 0, last);
-        finishSample(i0);
-      }
-      return;
-    }
     for (; i0 + W <= T; i0 += W) {
-      if (W == 1) storeZeroDelaySignal(i0);
       QUORVANE_FIXED_LOOP
-      for (int r = 0; r < W; ++r) sample(i0 + r, r, last);
+      for (int r = 0; r < W; ++r) sampleInGroup(i0 + r, r, last);
       finishGroup(i0);
     }
+    // The last, shorter group stores every line's inputs again, the short
+    // lines' the same values as they already hold.
     const int rest = T - i0;
-    for (int r = 0; r < rest; ++r) sample(i0 + r, r, last);
+    for (int r = 0; r < rest; ++r) sampleInGroup(i0 + r, r, last);
     finishPartialGroup(i0, rest);
   }
 };

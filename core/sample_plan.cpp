@@ -19,7 +19,6 @@ bool planSamplePath(const NetworkShapeArgs &net, std::int32_t W, double *s,
   const std::int64_t L = net.L, T = net.T;
   const std::int64_t room = L * T;  // doubles in each block
   SamplePlan p;
-  p.groupRows = net.dMin >= W ? W : 1;
   p.Lp = static_cast<std::int32_t>((L + W - 1) & ~std::int64_t(W - 1));
   const std::int64_t Lp = p.Lp;
 

@@ -23,11 +23,6 @@ const std::int32_t samplePathMostLines = 16;
 
 struct SamplePlan {
   std::int32_t Lp;         // L rounded up to the vector width (row length)
-  // Samples per group: W when every delay is at least W, so that a group
-  // ends before any of its inputs is read; otherwise 1, each sample's
-  // inputs stored before the next sample starts (and a delay-0 line's
-  // signal sample stored before its own sample reads it).
-  std::int32_t groupRows;
   // s block: the input ring, ringMask + 1 rows of Lp, row q at
   // inputRows[(q & ringMask) * Lp]. Its last Nb-1 rows are repeated just
   // before row 0, so the Nb rows one numerator reads can be addressed back

@@ -49,6 +49,7 @@ struct FastCase {
 
 const DelayNetworkKernel sampleKernel = delayNetworkSampleKernel;
 const DelayNetworkKernel blockKernel = delayNetworkBlockKernel;
+const DelayNetworkKernel lineKernel = delayNetworkLineKernel;
 
 const FastCase fastCases[] = {
     {"SampleShortDelays", sampleKernel, true, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
@@ -58,9 +59,12 @@ const FastCase fastCases[] = {
     {"SampleDelayZeroAndOne", sampleKernel, true, 0, 0, {16, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
     {"SampleDelayZeroAndLong", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {0, 4}, {1, 4}, 20, 36200},
     {"SampleDelayZeroRingsWrap", sampleKernel, true, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, {1, 3}, {1, 3}, 6, 36500},
-    {"SingleLineShortDelays", sampleKernel, false, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
-    {"SingleLineLongDelays", sampleKernel, false, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
-    {"SingleLineRingsWrap", sampleKernel, false, 1, 1, {9000, 20000}, {0, 40}, rangeLow, {1, 3}, {1, 3}, 6, 37500},
+    {"SingleLineShortDelays", lineKernel, false, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
+    {"SingleLineLongDelays", lineKernel, false, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
+    // The filter lengths the single-line kernel has compiled in.
+    {"SingleLineTwoByTwo", lineKernel, false, 1, 1, {16, 900}, {0, 300}, rangeLow, {2, 2}, {2, 2}, 8, 37300},
+    {"SingleLineFourByFour", lineKernel, false, 1, 1, {16, 900}, {0, 300}, rangeLow, {4, 4}, {4, 4}, 8, 37400},
+    {"SingleLineLongSignal", lineKernel, false, 1, 1, {9000, 20000}, {0, 40}, rangeLow, {1, 6}, {1, 6}, 6, 37500},
     {"BlockDelayZeroAndOne", blockKernel, false, 0, 40, {16, 300}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 30, 38000},
     {"BlockDelayOneAndTwo", blockKernel, false, 0, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
     {"BlockManyLines", blockKernel, false, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
