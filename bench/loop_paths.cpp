@@ -65,6 +65,12 @@ LoopRun renderOn(const std::string &path, const BenchNetwork &net, double *Y, do
       run.kernel = "blocks";
       run.visits = KernelVisits::blocks;
       break;
+    case delayNetworkLineKernel:
+      // In scalars, whichever path's table row ran it.
+      run.kernel = "single line";
+      run.lanes = 1;
+      run.visits = KernelVisits::perSample;
+      break;
     case delayNetworkScalarKernel:
       run.kernel = "general";
       run.visits = KernelVisits::lineByLine;
