@@ -3,6 +3,7 @@
 # first "%"), so that the Octave function's `help quorvane` shows the same
 # text as the help file MATLAB reads. Run with cmake -P, by the build and
 # when the Octave package is made.
+cmake_policy(VERSION 3.25)
 if(NOT INPUT OR NOT OUTPUT)
   message(FATAL_ERROR "usage: cmake -DINPUT=quorvane.m -DOUTPUT=quorvane_help.h -P help_text.cmake")
 endif()

@@ -15,6 +15,7 @@
 # Run by the octave_package target with cmake -P:
 #   -DARCHIVE=... -DROOT=<source tree> -DVERSION=1.0.0
 #   -DCORE_SOURCES=a.cpp|b.cpp|... (the loop's sources, absolute)
+cmake_policy(VERSION 3.25)
 if(NOT ARCHIVE OR NOT ROOT OR NOT VERSION OR NOT CORE_SOURCES)
   message(FATAL_ERROR "usage: cmake -DARCHIVE=... -DROOT=... -DVERSION=... -DCORE_SOURCES=... -P make_package.cmake")
 endif()
