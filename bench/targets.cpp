@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+// Third order (Nb = Na = 4) and above: every such case is also asked 10x.
+const double thirdOrderSpeedUp = 10;
+
 Target targetFor(const BenchCase &c) {
-  if (c.L == 1) return {TargetKind::speedUp, 1.5, 0};
-  if (c.delays != DelayPattern::spread) return {TargetKind::speedUp, 8, 0};
-  if (c.L <= 4) return {TargetKind::recursionFloor, 0, 1.3};
-  if (c.order <= 2) return {TargetKind::speedUpOrLargestFloor, 20, 2};
-  return {TargetKind::speedUp, 10, 0};
+  if (c.L == 1) return {TargetKind::speedUp, 1.5, 0, 0};
+  if (c.delays != DelayPattern::spread) return {TargetKind::speedUp, 8, 0, 0};
+  if (c.L <= 4) return {TargetKind::recursionFloor, 0, 1.3, c.order >= 4 ? thirdOrderSpeedUp : 0};
+  if (c.order <= 2) return {TargetKind::speedUpOrLargestFloor, 20, 2, 0};
+  return {TargetKind::speedUp, thirdOrderSpeedUp, 0, 0};
 }
 
 std::string judged(const Target &target, double referenceNs, double loopNs,
@@ -42,7 +45,16 @@ std::string judged(const Target &target, double referenceNs, double loopNs,
       std::snprintf(text, sizeof text, "%s: %.2fx the recursion floor, %.1fx or less",
                     loopNs <= target.floorFactor * floor ? "met" : "missed", loopNs / floor,
                     target.floorFactor);
-      return text;
+      std::string both = text;
+      if (target.alsoSpeedUp > 0) {
+        // No loop runs faster than the chain, so the straightforward loop's
+        // time over the floor is the most any speed-up can be.
+        std::snprintf(text, sizeof text, "; %s: %.1fx or more (the recursion floor allows %.1fx)",
+                      speedUp >= target.alsoSpeedUp ? "met" : "missed", target.alsoSpeedUp,
+                      referenceNs / floor);
+        both += text;
+      }
+      return both;
     }
   }
   return "";

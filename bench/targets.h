@@ -17,6 +17,9 @@ struct Target {
   TargetKind kind;
   double speedUp;      // speedUp, speedUpOrLargestFloor
   double floorFactor;  // speedUpOrLargestFloor, recursionFloor
+  // A speed-up also asked of a recursion-floor case (the third-order one),
+  // judged beside it with the most its recursion floor allows; 0: none.
+  double alsoSpeedUp;
 };
 
 Target targetFor(const BenchCase &c);
