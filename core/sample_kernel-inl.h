@@ -165,7 +165,7 @@ struct SampleKernel {
       const std::int32_t q = (first + r) & p.ringMask;
       p.inputRows[static_cast<std::size_t>(q) * Lp + j] = values[r];
       if (q >= ringRows - mirrored)
-        p.inputRows[(static_cast<std::size_t>(q) - ringRows) * Lp + j] = values[r];
+        (p.inputRows - static_cast<std::size_t>(ringRows - q) * Lp)[j] = values[r];
     }
   }
 
