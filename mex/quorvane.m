@@ -60,6 +60,16 @@
 %     Input dimensions must be below 2^31.
 %     Signal length, filter lengths and delays are too large.
 %
+%   Compiled files, one per platform; each host picks its own:
+%     quorvane.mexa64     MATLAB on Linux x86-64
+%     quorvane.mexw64     MATLAB on Windows x86-64
+%     quorvane.mexw32     MATLAB on Windows x86 (32-bit)
+%     quorvane.mexmaci64  MATLAB on macOS x86-64 (Intel), 10.9 or later
+%     quorvane.mexmaci    MATLAB on macOS i386 (32-bit, Intel), 10.6 or later
+%     quorvane.mexmaca64  MATLAB on macOS arm64 (Apple Silicon), 11.0 or later
+%     quorvane.oct        GNU Octave: pkg install of the quorvane package
+%                         compiles it on the user's machine
+%
 %   Example: two lines, one-pole absorption, a rotation as feedback.
 %     fs = 48000;
 %     m  = [1499 2003];                        % delays in samples
