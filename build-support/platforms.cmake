@@ -14,9 +14,10 @@
 #   recipe     mex/<recipe>/module.cmake links the module
 #   checker    the shape check for the file ("-": none): linux_module in
 #              tests/shape, windows_module and macos_bundle in tests/cross
-#   runs       where its programs run here: native; emulated (under the
-#              toolchain's emulator: its own suite and the identity test);
-#              no (shape checks only)
+#   runs       what of it runs here: native (the top-level build's own
+#              tests); suite (its own suite and the identity test, under the
+#              toolchain's emulator); identity (the identity test alone,
+#              under the emulator); no (shape checks only)
 #   ships      yes: copied into the module folder and packed by `make dist`;
 #              no: a test build only
 #
@@ -27,12 +28,13 @@
 set(QUORVANE_PLATFORM_TABLE
   # name        file       toolchain     arch    min_os host_libs    recipe  checker        runs     ships
   "linux         .mexa64    native        x86-64  -      -            linux   linux_module   native   yes"
-  "windows64     .mexw64    mingw64       x86-64  -      -            windows windows_module emulated yes"
-  "windows32     .mexw32    mingw32       x86     -      -            windows windows_module emulated yes"
+  "windows64     .mexw64    mingw64       x86-64  -      -            windows windows_module suite    yes"
+  "windows32     .mexw32    mingw32       x86     -      -            windows windows_module suite    yes"
   "macos64       .mexmaci64 macos64       x86_64  10.9   @rpath       macos   macos_bundle   no       yes"
   "macos32       .mexmaci   macos32       i386    10.6   @loader_path macos   macos_bundle   no       yes"
   "macos_arm64   .mexmaca64 macos_arm64   arm64   11.0   @rpath       macos   macos_bundle   no       yes"
-  "linux_aarch64 .mexa64    linux_aarch64 aarch64 -      -            linux   -              emulated no")
+  "linux_aarch64 .mexa64    linux_aarch64 aarch64 -      -            linux   -              suite    no"
+  "linux_m1      .mexa64    linux_m1      aarch64 -      -            linux   -              identity no")
 
 set(quorvane_platform_columns
   FILE TOOLCHAIN ARCH MIN_OS HOST_LIBS RECIPE CHECKER RUNS SHIPS)
@@ -52,6 +54,11 @@ foreach(row IN LISTS QUORVANE_PLATFORM_TABLE)
     list(POP_FRONT fields value)
     set(QUORVANE_PLATFORM_${name}_${column} ${value})
   endforeach()
+  if(NOT QUORVANE_PLATFORM_${name}_RUNS MATCHES "^(native|suite|identity|no)$" OR
+     NOT QUORVANE_PLATFORM_${name}_SHIPS MATCHES "^(yes|no)$")
+    message(FATAL_ERROR "platform table: ${name}: runs is "
+      "'${QUORVANE_PLATFORM_${name}_RUNS}' and ships '${QUORVANE_PLATFORM_${name}_SHIPS}'")
+  endif()
   if(NOT QUORVANE_PLATFORM_${name}_TOOLCHAIN STREQUAL "native" AND
      NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/toolchains/${QUORVANE_PLATFORM_${name}_TOOLCHAIN}.cmake)
     message(FATAL_ERROR "platform table: ${name}'s toolchain "
