@@ -1,9 +1,9 @@
 // How the per-sample path lays out its work in the two scratch blocks.
 //
 // The per-sample path is for narrow networks, whose lines all fit in a
-// vector or two, and single lines: it runs the recursion exactly as
-// written, one sample at a time, with lanes across lines, whatever the
-// delays. A line's input is stored where its own
+// vector or two: it runs the recursion exactly as written, one sample at a
+// time, with lanes across lines, whatever the delays (single lines have a
+// scalar kernel of their own). A line's input is stored where its own
 // numerator will read it: row q of the input ring holds, in lane j, what
 // entered line j at time q - d(j), so one vector load per numerator term
 // serves every line despite their different delays. Each sample's new

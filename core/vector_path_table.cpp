@@ -1,8 +1,9 @@
 // The table of vector paths: every instruction set the loop has kernels
 // for, widest first, each row made by the path's own source file. The path
 // choice, the forced-path tests and the benchmark all read this table and
-// nothing else; adding an instruction set is a new vector_path_*.cpp with
-// its row function and one line here.
+// nothing else. Adding an instruction set is a new vector_path_*.cpp
+// (the build picks it up) whose row function is declared below and placed
+// in the table at its width.
 #include "delay_network_paths.h"
 
 VectorPath avx512VectorPath();
