@@ -80,8 +80,10 @@ DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
       call);
   if (problem) error("quorvane: %s", problem);
 
-  // Every element of Y is written by the loop; ysum is summed into, so it
-  // starts at +0.
+  // New Octave arrays hold +0 throughout, as the loop expects of both
+  // outputs. (Most of an output's cost is the system's first touch of its
+  // fresh pages, which filling only moves earlier: an unfilled Y measured
+  // no faster.)
   NDArray Y(dim_vector(call.N, call.L));
   NDArray ysum;
   if (nlhs == 2) ysum = NDArray(dim_vector(call.N, 1), 0.0);
