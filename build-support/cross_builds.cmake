@@ -81,7 +81,10 @@ foreach(name IN LISTS QUORVANE_PLATFORMS)
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${dir}
     PREFIX ${CMAKE_BINARY_DIR}/cross/${name}-steps
+    # Every sub-build gets the same settings; only the Windows toolchains
+    # read the Wine prefix, so the others are not to warn of it.
     CMAKE_ARGS
+      --no-warn-unused-cli
       -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/build-support/toolchains/${toolchain}.cmake
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
       -DQUORVANE_TESTS=${tests}
