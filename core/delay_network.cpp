@@ -17,27 +17,34 @@
 
 #include "delay_network_paths.h"
 
-DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
-                                   std::int32_t N, std::int32_t L,
-                                   const std::int32_t *d, const double *b,
-                                   std::int32_t Nb, const double *a,
-                                   std::int32_t Na, const double *A, double *Y,
-                                   double *ysum, DelayNetworkAllocate allocate,
-                                   DelayNetworkRelease release) {
+namespace {
+
+std::int32_t largestDelay(std::int32_t L, const std::int32_t *d) {
+  std::int32_t D = 0;
+  for (std::int32_t j = 0; j < L; ++j)
+    if (d[j] > D) D = d[j];
+  return D;
+}
+
+// Doubles in each block: L*T for the network as given.
+std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d,
+                         std::int32_t Nb, std::int32_t Na) {
+  const std::int32_t T = N + (Nb > Na ? Nb : Na) + largestDelay(L, d);
+  return static_cast<std::size_t>(L * T);
+}
+
+// The network on the two blocks s and y, each of scratchCount doubles.
+DelayNetworkRun runOnScratch(std::int32_t wanted, const double *x, std::int32_t N,
+                             std::int32_t L, const std::int32_t *d, const double *b,
+                             std::int32_t Nb, const double *a, std::int32_t Na,
+                             const double *A, double *Y, double *ysum, double *s,
+                             double *y) {
   NetworkShapeArgs net;
   net.x = x; net.N = N; net.L = L; net.d = d;
   net.b = b; net.Nb = Nb; net.a = a; net.Na = Na; net.A = A;
   net.Y = Y; net.ysum = ysum;
-  std::int32_t D = 0;
-  for (std::int32_t j = 0; j < L; ++j)
-    if (d[j] > D) D = d[j];
+  const std::int32_t D = largestDelay(L, d);
   const std::int32_t filterLength = Nb > Na ? Nb : Na;
-  const std::int32_t T = N + filterLength + D;
-  const std::size_t count = static_cast<std::size_t>(L * T);
-
-  // The two blocks keep the sizes of the network as given.
-  double *s = static_cast<double *>(allocate(8 * count));
-  double *y = static_cast<double *>(allocate(8 * count));
 
   // A line whose delay is N or more reads nothing but the lead-in's +0 for
   // every sample, and the results do not depend on the lead-in's length
@@ -69,7 +76,23 @@ DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
     ran.path = noVectorPath;
     runGeneralPath(net, s, y);
   }
+  return ran;
+}
 
+}  // namespace
+
+DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
+                                   std::int32_t N, std::int32_t L,
+                                   const std::int32_t *d, const double *b,
+                                   std::int32_t Nb, const double *a,
+                                   std::int32_t Na, const double *A, double *Y,
+                                   double *ysum, DelayNetworkAllocate allocate,
+                                   DelayNetworkRelease release) {
+  // The two blocks keep the sizes of the network as given.
+  const std::size_t count = scratchCount(N, L, d, Nb, Na);
+  double *s = static_cast<double *>(allocate(8 * count));
+  double *y = static_cast<double *>(allocate(8 * count));
+  const DelayNetworkRun ran = runOnScratch(wanted, x, N, L, d, b, Nb, a, Na, A, Y, ysum, s, y);
   release(s);
   release(y);
   return ran;
@@ -81,4 +104,16 @@ void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
                      double *Y, double *ysum, DelayNetworkAllocate allocate,
                      DelayNetworkRelease release) {
   runDelayNetworkOn(fastestVectorPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate, release);
+}
+
+std::size_t delayNetworkScratchBytes(std::int32_t N, std::int32_t L, const std::int32_t *d,
+                                     std::int32_t Nb, std::int32_t Na) {
+  return 8 * scratchCount(N, L, d, Nb, Na);
+}
+
+void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
+                              const std::int32_t *d, const double *b, std::int32_t Nb,
+                              const double *a, std::int32_t Na, const double *A,
+                              double *Y, double *ysum, double *s, double *y) {
+  runOnScratch(fastestVectorPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum, s, y);
 }

@@ -33,4 +33,15 @@ void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
                      double *Y, double *ysum, DelayNetworkAllocate allocate,
                      DelayNetworkRelease release);
 
+// The same on scratch the caller already holds, for hosts whose allocation
+// reports failure by unwinding (and so must take all memory before the loop
+// runs): s and y are each delayNetworkScratchBytes bytes, their contents
+// undefined; nothing is allocated or released.
+std::size_t delayNetworkScratchBytes(std::int32_t N, std::int32_t L, const std::int32_t *d,
+                                     std::int32_t Nb, std::int32_t Na);
+void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
+                              const std::int32_t *d, const double *b, std::int32_t Nb,
+                              const double *a, std::int32_t Na, const double *A,
+                              double *Y, double *ysum, double *s, double *y);
+
 #endif

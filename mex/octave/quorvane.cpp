@@ -8,18 +8,16 @@
 //
 // Memory. Octave allocates with operator new, which throws std::bad_alloc
 // when memory runs out; Octave turns that into its own out-of-memory error.
-// Everything this function takes itself (the delay array, the outputs) is
-// owned by Octave arrays or smart pointers, so a failure there leaks
-// nothing. The loop's two scratch blocks come from operator new as well,
-// through the loop's allocator pair, which has no way to hand a failure
-// back: a failure of the first block leaves nothing behind; a failure of
-// the second leaves the first behind until Octave exits.
+// Everything this function takes (the delay array, the outputs and the
+// loop's two scratch blocks) is owned by Octave arrays or smart pointers and
+// taken before the loop runs, so a failure anywhere leaks nothing and never
+// unwinds through the loop. The scratch blocks are left uninitialised: the
+// loop touches only what it uses of them.
 //
 // The function keeps no state between calls; the loop throws nothing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #include <octave/oct.h>
 
@@ -50,9 +48,6 @@ ArgumentView viewOf(const octave_value &value, NDArray &holder) {
   }
   return v;
 }
-
-void *takeScratch(std::size_t bytes) { return ::operator new(bytes); }
-void releaseScratch(void *block) { ::operator delete(block); }
 
 }  // namespace
 
@@ -88,10 +83,14 @@ DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
   NDArray ysum;
   if (nlhs == 2) ysum = NDArray(dim_vector(call.N, 1), 0.0);
 
-  runDelayNetwork(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a,
-                  call.Na, call.A, Y.fortran_vec(),
-                  nlhs == 2 ? ysum.fortran_vec() : nullptr, takeScratch,
-                  releaseScratch);
+  const std::size_t scratch =
+      delayNetworkScratchBytes(call.N, call.L, call.d, call.Nb, call.Na) / sizeof(double);
+  std::unique_ptr<double[]> s(new double[scratch]);
+  std::unique_ptr<double[]> y(new double[scratch]);
+
+  runDelayNetworkInScratch(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a,
+                           call.Na, call.A, Y.fortran_vec(),
+                           nlhs == 2 ? ysum.fortran_vec() : nullptr, s.get(), y.get());
 
   octave_value_list out;
   out(0) = Y;
