@@ -50,6 +50,7 @@ macro(quorvane_add_dist)
             -DFILES=${dist_files} -DEXAMPLES=${dist_examples}
             -P ${QUORVANE_DIST_SCRIPT}
     DEPENDS ${QUORVANE_DIST_FILES} ${QUORVANE_DIST_EXAMPLES} ${QUORVANE_DIST_SCRIPT}
+            ${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake
     COMMENT "Packing ${QUORVANE_DIST_ARCHIVE}"
     VERBATIM)
   add_custom_target(dist DEPENDS ${QUORVANE_DIST_ARCHIVE})
@@ -81,6 +82,7 @@ macro(quorvane_add_octave_package)
             ${package_dir}/DESCRIPTION.in ${package_dir}/NEWS.in ${package_dir}/INDEX
             ${CMAKE_SOURCE_DIR}/mex/octave/quorvane.cpp
             ${CMAKE_SOURCE_DIR}/mex/octave/help_text.cmake
+            ${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake
             ${CMAKE_SOURCE_DIR}/mex/arguments.h ${CMAKE_SOURCE_DIR}/mex/messages.h
             ${CMAKE_SOURCE_DIR}/mex/quorvane.m ${CMAKE_SOURCE_DIR}/LICENSE
             ${CMAKE_SOURCE_DIR}/tests/matlab/reference_fdn.m

@@ -10,25 +10,9 @@ set(stage ${ARCHIVE}.stage)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/quorvane ${out_dir})
 
-function(copy_into dest paths)
-  string(REPLACE "|" ";" files "${paths}")
-  foreach(f IN LISTS files)
-    if(NOT EXISTS ${f})
-      message(FATAL_ERROR "missing from the archive: ${f}")
-    endif()
-    file(COPY ${f} DESTINATION ${dest})
-  endforeach()
-endfunction()
-copy_into(${stage}/quorvane "${FILES}")
-copy_into(${stage}/quorvane/examples "${EXAMPLES}")
-file(REMOVE ${ARCHIVE})
-# A fixed time stamp, so that the same files make the same archive.
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${ARCHIVE} --format=zip
-          "--mtime=2000-01-01 00:00:00 UTC" quorvane
-  WORKING_DIRECTORY ${stage}
-  RESULT_VARIABLE failed)
-file(REMOVE_RECURSE ${stage})
-if(failed)
-  message(FATAL_ERROR "could not write ${ARCHIVE}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake)
+string(REPLACE "|" ";" files "${FILES}")
+string(REPLACE "|" ";" examples "${EXAMPLES}")
+quorvane_stage_files(${stage}/quorvane ${files})
+quorvane_stage_files(${stage}/quorvane/examples ${examples})
+quorvane_pack_stage(${stage} quorvane cf --format=zip)

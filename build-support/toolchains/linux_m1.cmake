@@ -5,8 +5,10 @@
 # identity test runs its module; its module is not shipped. Linked with
 # Debian's aarch64 cross C library and GCC support files
 # (g++-aarch64-linux-gnu).
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+# The system, root path and emulator are linux_aarch64's; only the
+# compiler differs.
+include(${CMAKE_CURRENT_LIST_DIR}/linux_aarch64.cmake)
 
 set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
@@ -14,11 +16,3 @@ set(CMAKE_C_COMPILER_TARGET aarch64-linux-gnu)
 set(CMAKE_CXX_COMPILER_TARGET aarch64-linux-gnu)
 set(CMAKE_C_FLAGS_INIT "-mcpu=apple-m1")
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=apple-m1")
-
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)

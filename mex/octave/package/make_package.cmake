@@ -27,31 +27,23 @@ set(top ${stage}/${name})
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${top}/inst/examples ${top}/src/core ${top}/src/mex ${out_dir})
 
-function(copy_to dir)
-  foreach(f IN LISTS ARGN)
-    if(NOT EXISTS ${f})
-      message(FATAL_ERROR "missing from the package: ${f}")
-    endif()
-    file(COPY ${f} DESTINATION ${dir})
-  endforeach()
-endfunction()
-
+include(${ROOT}/build-support/archive_staging.cmake)
 set(QUORVANE_VERSION ${VERSION})
 configure_file(${here}/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
 configure_file(${here}/NEWS.in ${top}/NEWS @ONLY)
-copy_to(${top} ${here}/INDEX)
+quorvane_stage_files(${top} ${here}/INDEX)
 configure_file(${ROOT}/LICENSE ${top}/COPYING COPYONLY)
 
 file(GLOB examples ${ROOT}/examples/*.m)
-copy_to(${top}/inst/examples ${examples})
+quorvane_stage_files(${top}/inst/examples ${examples})
 
-copy_to(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
-copy_to(${top}/src/mex ${ROOT}/mex/arguments.h ${ROOT}/mex/messages.h)
+quorvane_stage_files(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
+quorvane_stage_files(${top}/src/mex ${ROOT}/mex/arguments.h ${ROOT}/mex/messages.h)
 string(REPLACE "|" ";" core_sources "${CORE_SOURCES}")
 list(GET core_sources 0 first_source)
 get_filename_component(core_dir ${first_source} DIRECTORY)
 file(GLOB core_headers ${core_dir}/*.h)
-copy_to(${top}/src/core ${core_sources} ${core_headers})
+quorvane_stage_files(${top}/src/core ${core_sources} ${core_headers})
 
 set(INPUT ${ROOT}/mex/quorvane.m)
 set(OUTPUT ${top}/src/quorvane_help.h)
@@ -83,14 +75,4 @@ ${reference}
 ${blocks}
 ")
 
-file(REMOVE ${ARCHIVE})
-# A fixed time stamp, so that the same files make the same archive.
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E tar czf ${ARCHIVE}
-          "--mtime=2000-01-01 00:00:00 UTC" ${name}
-  WORKING_DIRECTORY ${stage}
-  RESULT_VARIABLE failed)
-file(REMOVE_RECURSE ${stage})
-if(failed)
-  message(FATAL_ERROR "could not write ${ARCHIVE}")
-endif()
+quorvane_pack_stage(${stage} ${name} czf)
