@@ -24,9 +24,12 @@ demo:
 	./build-support/install-deps.sh --demo
 	./build-support/run-demo.sh $(BUILD)
 
-bench: configure
+# The loop against the straightforward loop, then the same network called
+# from Octave (package, MEX build, C++ with fresh outputs).
+bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target quorvane_bench
 	$(BUILD)/bench/quorvane_bench
+	cmake --build $(BUILD) -j $(JOBS) --target octave_speed
 
 # The two downloads in $(BUILD)/dist/: the zip of every platform's module for
 # MATLAB and the Octave package. Built in a tree of its own without tests or
