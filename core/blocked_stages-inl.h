@@ -80,7 +80,9 @@ void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
       typename S::V v[S::W];
       QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l) v[l] = S::zero();
-      const double *bk = net.b + j;
+      // b holds no data at all when Nb is 0 (and may then be null): it is
+      // offset only once there is a term to read.
+      const double *bk = Nb > 0 ? net.b + j : nullptr;
       for (std::int32_t k = 0; k < Nb; ++k, bk += L) {
         QUORVANE_FIXED_LOOP
         for (int l = 0; l < S::W; ++l)
