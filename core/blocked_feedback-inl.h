@@ -59,19 +59,20 @@ template <class S, int RV, int C>
 QUORVANE_INLINE void storeFeedback(const BlockedRun &run, const typename S::V (&acc)[C][RV],
                                    const FeedbackTargets<C> &to, std::int32_t r0,
                                    bool mirrored) {
-  const BlockedPlan &p = *run.plan;
+  // Locals, not the plan's fields: the stores may alias them.
+  const std::int32_t ahead = 2 * run.plan->B, ring = run.plan->sRingLength;
   QUORVANE_FIXED_LOOP
   for (int c = 0; c < C; ++c) {
     double *in = to.in[c] + r0;
     const double *x = to.x[c] + r0;
     // The signal is read once, from memory, in as many streams as lines:
     // ask for it two blocks ahead.
-    __builtin_prefetch(x + 2 * p.B, 0, 0);
+    __builtin_prefetch(x + ahead, 0, 0);
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) {
       const typename S::V out = S::add(acc[c][v], S::load(x + v * S::W));
       S::store(in + v * S::W, out);
-      if (mirrored) S::store(in + p.sRingLength + v * S::W, out);
+      if (mirrored) S::store(in + ring + v * S::W, out);
     }
   }
 }

@@ -60,6 +60,8 @@ void moveDown(double *dst, const double *src, std::int32_t count) {
 // the W lines' sums advance together through k (each lane still adds its
 // own terms in increasing k), so short filters are not a string of
 // two-term loops waiting on address arithmetic.
+const std::int32_t numeratorUnrolledTerms = 4;
+
 template <class S>
 void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
                      std::int32_t j1, std::int32_t r0, std::int32_t r1) {
@@ -68,6 +70,10 @@ void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
   const std::size_t L = static_cast<std::size_t>(net.L);
   const std::size_t Lp = static_cast<std::size_t>(p.Lp);
   const std::int32_t Nb = net.Nb;
+  // Locals, not the plan's or the network's fields, which the vector
+  // stores may alias.
+  double *numRows = p.numRows;
+  const double *b = net.b;
   for (std::int32_t j = j0; j < j1; j += S::W) {
     // From the earliest position the block reads, so the run is whole.
     const double *in[S::W];
@@ -82,16 +88,26 @@ void numeratorRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
       for (int l = 0; l < S::W; ++l) v[l] = S::zero();
       // b holds no data at all when Nb is 0 (and may then be null): it is
       // offset only once there is a term to read.
-      const double *bk = Nb > 0 ? net.b + j : nullptr;
-      for (std::int32_t k = 0; k < Nb; ++k, bk += L) {
+      // Short filters, the usual case, run unrolled (a loop of two or three
+      // turns would mostly wait on its own bookkeeping); longer ones go on
+      // in a loop, the terms still in increasing k.
+      const double *bk = Nb > 0 ? b + j : nullptr;
+      QUORVANE_FIXED_LOOP
+      for (std::int32_t k = 0; k < numeratorUnrolledTerms; ++k) {
+        if (k >= Nb) break;
         QUORVANE_FIXED_LOOP
         for (int l = 0; l < S::W; ++l)
-          v[l] = S::add(v[l], S::mul(S::set1(bk[l]), S::load(in[l] + r - k)));
+          v[l] = S::add(v[l], S::mul(S::set1(bk[k * L + l]), S::load(in[l] + r - k)));
+      }
+      for (std::int32_t k = numeratorUnrolledTerms; k < Nb; ++k) {
+        QUORVANE_FIXED_LOOP
+        for (int l = 0; l < S::W; ++l)
+          v[l] = S::add(v[l], S::mul(S::set1(bk[k * L + l]), S::load(in[l] + r - k)));
       }
       S::transpose(v);
       QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l)
-        S::store(p.numRows + static_cast<std::size_t>(r + l) * Lp + j, v[l]);
+        S::store(numRows + static_cast<std::size_t>(r + l) * Lp + j, v[l]);
     }
   }
 }
@@ -147,9 +163,12 @@ void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
     divisor[g] = S::load(a + g * S::W);
     last[g] = Na >= 2 ? S::load(outputRow(run, i0 - 1) + j0 + g * S::W) : S::zero();
   }
+  // Row bases in locals: the stores may alias the plan's fields.
+  double *const rows = outputRow(run, i0) + j0;
+  const double *const nums = p.numRows + j0;
   for (std::int32_t r = 0; r < len; ++r) {
-    double *row = outputRow(run, i0 + r) + j0;
-    const double *num = p.numRows + static_cast<std::size_t>(r) * Lp + j0;
+    double *row = rows + static_cast<std::size_t>(r) * Lp;
+    const double *num = nums + static_cast<std::size_t>(r) * Lp;
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       const std::int32_t o = g * S::W;
@@ -204,18 +223,24 @@ void makeRoomForRows(BlockedRun &run, std::int32_t i0, std::int32_t len) {
 
 // ---- transpose and outputs -----------------------------------------------
 
+// The rows' and lines' bases and strides are taken into locals first: a
+// vector store may alias anything, so the plan's fields would otherwise be
+// read again after every store.
 template <class S>
 void transposeRegion(const BlockedRun &run, std::int32_t i0, std::int32_t j0,
                      std::int32_t j1, std::int32_t r0, std::int32_t r1) {
+  const double *rows = outputRow(run, i0);
+  double *lines = lineValues(run, 0);
+  const std::size_t Lp = static_cast<std::size_t>(run.plan->Lp);
+  const std::size_t stride = static_cast<std::size_t>(run.plan->yLineStride);
   for (std::int32_t j = j0; j < j1; j += S::W) {
     for (std::int32_t r = r0; r < r1; r += S::W) {
       typename S::V v[S::W];
       QUORVANE_FIXED_LOOP
-      for (int l = 0; l < S::W; ++l) v[l] = S::load(outputRow(run, i0 + r + l) + j);
+      for (int l = 0; l < S::W; ++l) v[l] = S::load(rows + (r + l) * Lp + j);
       S::transpose(v);
       QUORVANE_FIXED_LOOP
-      for (int l = 0; l < S::W; ++l)
-        S::store(lineValues(run, j + l) + r, v[l]);
+      for (int l = 0; l < S::W; ++l) S::store(lines + (j + l) * stride + r, v[l]);
     }
   }
 }
@@ -287,17 +312,35 @@ void outputsBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
     writeOutputs<S>(column + from, src + (from - n0), to - from, p.streamOutputs);
   }
   if (!net.ysum) return;
-  const std::size_t n = static_cast<std::size_t>(n0);
+  // Each sum is a chain of L dependent adds: sumVectors vectors of samples
+  // go through the lines together, so that their chains overlap.
+  double *ysum = net.ysum + n0;
+  const double *lines = lineValues(run, 0);
+  const std::size_t stride = static_cast<std::size_t>(p.yLineStride);
+  const std::int32_t L = net.L;
+  const int sumVectors = 4;
+  const std::int32_t lenS = len - len % (sumVectors * S::W);
   std::int32_t r = 0;
+  for (; r < lenS; r += sumVectors * S::W) {
+    typename S::V sum[sumVectors];
+    QUORVANE_FIXED_LOOP
+    for (int v = 0; v < sumVectors; ++v) sum[v] = S::load(ysum + r + v * S::W);
+    for (std::int32_t j = 0; j < L; ++j)
+      QUORVANE_FIXED_LOOP
+      for (int v = 0; v < sumVectors; ++v)
+        sum[v] = S::add(sum[v], S::load(lines + j * stride + r + v * S::W));
+    QUORVANE_FIXED_LOOP
+    for (int v = 0; v < sumVectors; ++v) S::store(ysum + r + v * S::W, sum[v]);
+  }
   for (; r < lenV; r += S::W) {
-    typename S::V sum = S::load(net.ysum + n + r);
-    for (std::int32_t j = 0; j < net.L; ++j) sum = S::add(sum, S::load(lineValues(run, j) + r));
-    S::store(net.ysum + n + r, sum);
+    typename S::V sum = S::load(ysum + r);
+    for (std::int32_t j = 0; j < L; ++j) sum = S::add(sum, S::load(lines + j * stride + r));
+    S::store(ysum + r, sum);
   }
   for (; r < len; ++r) {
-    double sum = net.ysum[n + r];
-    for (std::int32_t j = 0; j < net.L; ++j) sum = sum + lineValues(run, j)[r];
-    net.ysum[n + r] = sum;
+    double sum = ysum[r];
+    for (std::int32_t j = 0; j < L; ++j) sum = sum + lines[j * stride + r];
+    ysum[r] = sum;
   }
 }
 
