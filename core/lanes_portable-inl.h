@@ -44,6 +44,13 @@ struct PortableLanes {
     v.v[l] = from.v[l];
     return v;
   }
+  // Lanes of `from` where the mask's lane is non-zero (every bit set), of
+  // v elsewhere: a choice, no arithmetic on either value.
+  static V select(const std::uint64_t *mask, V from, V v) {
+    for (int l = 0; l < W; ++l)
+      if (mask[l] != 0) v.v[l] = from.v[l];
+    return v;
+  }
   static V add(V p, V q) {
     for (int l = 0; l < W; ++l) p.v[l] = p.v[l] + q.v[l];
     return p;

@@ -62,6 +62,15 @@ struct Vector2Lanes {
     return reinterpret_cast<V>((reinterpret_cast<Long2>(from) & mask) |
                                (reinterpret_cast<Long2>(v) & ~mask));
   }
+  // Lanes of `from` where the mask's lane has every bit set, of v where it
+  // has none: a bitwise choice, no arithmetic on either value.
+  static V select(const std::uint64_t *mask, V from, V v) {
+    typedef long long Long2 __attribute__((vector_size(16)));
+    typedef long long Long2Unaligned __attribute__((vector_size(16), aligned(8), may_alias));
+    const Long2 m = *reinterpret_cast<const Long2Unaligned *>(mask);
+    return reinterpret_cast<V>((reinterpret_cast<Long2>(from) & m) |
+                               (reinterpret_cast<Long2>(v) & ~m));
+  }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
   static V mul(V p, V q) { return p * q; }

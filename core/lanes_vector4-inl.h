@@ -56,6 +56,15 @@ struct Vector4Lanes {
     return reinterpret_cast<V>((reinterpret_cast<Long4>(from) & mask) |
                                (reinterpret_cast<Long4>(v) & ~mask));
   }
+  // Lanes of `from` where the mask's lane has every bit set, of v where it
+  // has none: a bitwise choice, no arithmetic on either value.
+  static V select(const std::uint64_t *mask, V from, V v) {
+    typedef long long Long4 __attribute__((vector_size(32)));
+    typedef long long Long4Unaligned __attribute__((vector_size(32), aligned(8), may_alias));
+    const Long4 m = *reinterpret_cast<const Long4Unaligned *>(mask);
+    return reinterpret_cast<V>((reinterpret_cast<Long4>(from) & m) |
+                               (reinterpret_cast<Long4>(v) & ~m));
+  }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
   static V mul(V p, V q) { return p * q; }

@@ -5,7 +5,15 @@
 // The loops over a tile's lanes, lines or vectors have a trip count fixed at
 // compile time; unrolled, their accumulators live in registers instead of
 // a stack array (GCC at -O2 would otherwise keep them in memory).
+//
+// A build that only checks behaviour (the sanitizers' -O1 builds) defines
+// QUORVANE_NO_UNROLL: there the hint changes nothing that is checked, and
+// unrolled and instrumented, the per-sample kernel takes minutes to compile.
+#ifdef QUORVANE_NO_UNROLL
+#define QUORVANE_FIXED_LOOP
+#else
 #define QUORVANE_FIXED_LOOP _Pragma("GCC unroll 16")
+#endif
 
 // For the steps of a per-sample loop: a call per sample would pass the
 // recursion's last outputs through memory, on its critical path.

@@ -2,17 +2,20 @@
 // type S and compiled once per instruction set (re-included by each vector
 // path's source file, see lanes_scalar-inl.h).
 //
-// Samples go in groups of S::W. Within a group each sample runs the
-// recursion and the feedback sums with lanes across lines, keeping its rows;
-// at the group's end the rows are transposed, so that Y, ysum and the
-// signal samples are read and written a vector of samples at a time, and
-// each line's new inputs are scattered to the rows its delay will read them
+// Samples go in groups of S::W. A group's signal samples are transposed
+// into rows first (lanes across lines). Within a group each sample runs the
+// recursion and the feedback sums with lanes across lines and keeps its
+// output and input rows; at the group's end the rows are transposed, so
+// that Y and ysum are written a vector of samples at a time, and each
+// line's new inputs are scattered to the rows its delay will read them
 // from: a line whose delay is at least S::W reads none of them before the
-// group has ended. A shorter line's input is scattered after each sample
-// instead, before the next starts; and a line with delay 0 reads, in its
-// first numerator term, its plain signal sample (this sample's feedback
-// comes after the filter stage), so that sample is stored in its row first
-// and replaced by the full input once the feedback is known.
+// group has ended. A shorter line is never scattered: each numerator term
+// takes the ring row and replaces that line's lane with its input from the
+// history rows, or from the register holding the last sample's inputs
+// (the critical path runs through it: a store and reload would lengthen
+// every sample), or, for a delay-0 line's first term, from the signal row:
+// that term reads the plain signal sample, this sample's feedback coming
+// after the filter stage.
 //
 // Numeric invariants, the same as the general path's: every lane is one
 // line's own sum (or, after a transpose, one sample's), started at +0 and
@@ -36,7 +39,10 @@
 
 namespace {
 
-template <class S, int G>
+// Short: whether any line's delay is below W. Without such lines the
+// signal is added at the group's end, a vector of samples at a time, and
+// the history rows hold the feedback sums alone.
+template <class S, int G, bool Short>
 struct SampleKernel {
   typedef typename S::V V;
   static const int W = S::W;
@@ -48,19 +54,17 @@ struct SampleKernel {
   const std::size_t L, N;
   const std::int32_t ringRows, mirrored;  // mirrored: rows repeated before row 0
   std::int32_t delay[samplePathMostLines];
-  // Lines with a delay below W, whose inputs go out after each sample, and
-  // those of them with delay 0; each list in increasing line.
-  std::int32_t shortLines, shortLine[samplePathMostLines];
-  std::int32_t zeroDelayLines, zeroDelayLine[samplePathMostLines];
+  // Per vector of lines, bit e set when one of its lines has delay e < W.
+  unsigned shortDelays[G];
 
   SampleKernel(const NetworkShapeArgs &n, const SamplePlan &plan)
       : net(n), p(plan), L(static_cast<std::size_t>(n.L)),
         N(static_cast<std::size_t>(n.N)), ringRows(plan.ringMask + 1),
-        mirrored(n.Nb > 0 ? n.Nb - 1 : 0), shortLines(0), zeroDelayLines(0) {
+        mirrored(n.Nb > 0 ? n.Nb - 1 : 0) {
+    for (int g = 0; g < G; ++g) shortDelays[g] = 0;
     for (std::size_t j = 0; j < L; ++j) {
       delay[j] = net.d[j];
-      if (delay[j] < W) shortLine[shortLines++] = static_cast<std::int32_t>(j);
-      if (delay[j] == 0) zeroDelayLine[zeroDelayLines++] = static_cast<std::int32_t>(j);
+      if (delay[j] < W) shortDelays[j / W] |= 1u << delay[j];
     }
   }
 
@@ -70,6 +74,10 @@ struct SampleKernel {
   // Row h of the output rows: Na-1 rows of history, then the group.
   QUORVANE_INLINE double *outputRow(std::int32_t h) const {
     return p.outputRows + static_cast<std::size_t>(h) * Lp;
+  }
+  // Every line's input at time t.
+  QUORVANE_INLINE double *historyRow(std::int32_t t) const {
+    return p.historyRows + static_cast<std::size_t>(t & p.historyMask) * Lp;
   }
 
   void fillTables() const {
@@ -88,15 +96,74 @@ struct SampleKernel {
     for (std::size_t q = 0; q < inputs; ++q) first[q] = 0.0;
     const std::size_t outputs = static_cast<std::size_t>(Na - 1 + W) * Lp;
     for (std::size_t q = 0; q < outputs; ++q) p.outputRows[q] = 0.0;
+    const std::size_t history = static_cast<std::size_t>(p.historyMask + 1) * Lp;
+    for (std::size_t q = 0; q < history; ++q) p.historyRows[q] = 0.0;
+    for (std::size_t e = 0; e < static_cast<std::size_t>(W); ++e)
+      for (std::size_t j = 0; j < Lp; ++j)
+        p.delayMasks[e * Lp + j] =
+            j < L && delay[j] == static_cast<std::int32_t>(e) ? ~std::uint64_t(0) : 0;
+  }
+
+  // What numerator term k of sample i reads in vector g of lines: the ring
+  // row i-k, with the lanes of lines shorter than W replaced. Line j's lane
+  // takes its input of m = d(j) + k samples back: from the signal row when m
+  // is 0, from the last sample's inputs (prior, in registers) when m is 1,
+  // from the history rows otherwise. The lanes replaced are disjoint, so
+  // their order changes nothing; the register's comes last, as the
+  // critical path ends there.
+  QUORVANE_INLINE V termInputs(std::int32_t i, std::int32_t k, int g, const double *in,
+                               const double *signal, const V *prior) const {
+    const std::size_t o = static_cast<std::size_t>(g) * W;
+    V v = S::load(in - k * Lp + o);
+    if constexpr (!Short) return v;
+    const unsigned delays = shortDelays[g];
+    if (delays == 0) return v;
+    QUORVANE_FIXED_LOOP
+    for (int e = W - 1; e >= 0; --e) {
+      const std::int32_t m = e + k;
+      if (m < 2 || !(delays >> e & 1u)) continue;
+      v = S::select(p.delayMasks + e * Lp + o, S::load(historyRow(i - m) + o), v);
+    }
+    if (k == 0 && (delays & 1u)) v = S::select(p.delayMasks + o, S::load(signal + o), v);
+    if (k <= 1 && (delays >> (1 - k) & 1u))
+      v = S::select(p.delayMasks + (1 - k) * Lp + o, prior[g], v);
+    return v;
+  }
+
+  // The signal samples of the `count` samples from i0 as rows, lanes across
+  // lines (a whole group through the transposes, a last shorter one lane
+  // by lane); padding lanes hold +0.
+  QUORVANE_INLINE void loadSignalRows(std::int32_t i0, int count) const {
+    const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
+    if (count == W) {
+      QUORVANE_FIXED_LOOP
+      for (int g = 0; g < G; ++g) {
+        V x[W];
+        QUORVANE_FIXED_LOOP
+        for (int l = 0; l < W; ++l) {
+          const std::size_t j = static_cast<std::size_t>(g) * W + l;
+          x[l] = j < L ? S::load(net.x + n0 + j * N) : S::zero();
+        }
+        S::transpose(x);
+        QUORVANE_FIXED_LOOP
+        for (int r = 0; r < W; ++r) S::store(p.signalRows + r * Lp + g * W, x[r]);
+      }
+      return;
+    }
+    for (int r = 0; r < count; ++r)
+      for (std::size_t j = 0; j < Lp; ++j)
+        p.signalRows[r * Lp + j] = j < L ? net.x[n0 + r + j * N] : 0.0;
   }
 
   // Sample i, row r of its group: the filter outputs into their row (and
-  // last), the feedback sums into feedback row r (and fb).
-  QUORVANE_INLINE void sample(std::int32_t i, int r, V *last, V *fb) const {
+  // last), the inputs (feedback sums plus signal) into the history (and
+  // prior).
+  QUORVANE_INLINE void sample(std::int32_t i, int r, V *last, V *prior) const {
     const std::int32_t Nb = net.Nb, Na = net.Na;
     // The newest input row this sample reads; the older ones lie before it
     // (the ring's repeated rows make that true at its start too).
     const double *in = inputRow(i);
+    const double *signal = p.signalRows + static_cast<std::size_t>(r) * Lp;
     double *out = outputRow(Na - 1 + r);
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
@@ -107,10 +174,12 @@ struct SampleKernel {
       QUORVANE_FIXED_LOOP
       for (std::int32_t k = 0; k < unrolledTerms; ++k) {
         if (k >= Nb) break;
-        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o), S::load(in - k * Lp + o)));
+        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o),
+                                 termInputs(i, k, g, in, signal, prior)));
       }
       for (std::int32_t k = unrolledTerms; k < Nb; ++k)
-        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o), S::load(in - k * Lp + o)));
+        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o),
+                                 termInputs(i, k, g, in, signal, prior)));
       // The last output stays in a register: it starts the critical path
       // (multiply, the recursion's adds, subtract, divide) of the next.
       V rec = S::zero();
@@ -129,6 +198,7 @@ struct SampleKernel {
     // Feedback sums, lanes across the lines fed, adding k = 0 .. L-1 in
     // order; each output comes from its register, not from the row just
     // stored (a reload would wait for the store).
+    V fb[G];
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) fb[g] = S::zero();
     QUORVANE_FIXED_LOOP
@@ -143,9 +213,17 @@ struct SampleKernel {
           fb[g] = S::add(fb[g], S::mul(S::load(p.gainRows + k * Lp + g * W), yk));
       }
     }
-    double *fbRow = p.feedbackRows + static_cast<std::size_t>(r) * Lp;
+    // The inputs: the feedback sum, then the signal sample.
+    double *inputs = historyRow(i);
     QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g) S::store(fbRow + g * W, fb[g]);
+    for (int g = 0; g < G; ++g) {
+      if constexpr (Short) {
+        prior[g] = S::add(fb[g], S::load(signal + g * W));
+        S::store(inputs + g * W, prior[g]);
+      } else {
+        S::store(inputs + g * W, fb[g]);
+      }
+    }
   }
 
   // Line j's inputs for the `count` samples from i0, into the rows its
@@ -183,47 +261,47 @@ struct SampleKernel {
     storeInput(j, i0, spread, W);
   }
 
-  // The end of a whole group from i0: outputs, sums and new inputs a
-  // vector of samples at a time.
+  // The end of a whole group from i0: outputs, sums and the long lines' new
+  // inputs a vector of samples at a time.
   QUORVANE_INLINE void finishGroup(std::int32_t i0) const {
     const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
-    const double *x = net.x + n0;
     double *Y = net.Y + n0;
     V sum = net.ysum ? S::load(net.ysum + n0) : S::zero();
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
-      V y[W], fb[W];
+      V y[W], in[W];
       QUORVANE_FIXED_LOOP
       for (int r = 0; r < W; ++r) {
         y[r] = S::load(outputRow(net.Na - 1 + r) + g * W);
-        fb[r] = S::load(p.feedbackRows + static_cast<std::size_t>(r) * Lp + g * W);
+        in[r] = S::load(historyRow(i0 + r) + g * W);
       }
       S::transpose(y);
-      S::transpose(fb);
+      S::transpose(in);
       QUORVANE_FIXED_LOOP
       for (int l = 0; l < W; ++l) {
         const std::size_t j = static_cast<std::size_t>(g) * W + l;
         if (j >= L) break;
         S::store(Y + j * N, y[l]);
         sum = S::add(sum, y[l]);
-        if (delay[j] >= W) storeInputs(j, i0, S::add(fb[l], S::load(x + j * N)));
+        if constexpr (Short) {
+          if (delay[j] >= W) storeInputs(j, i0, in[l]);
+        } else {
+          storeInputs(j, i0, S::add(in[l], S::load(net.x + n0 + j * N)));
+        }
       }
     }
     if (net.ysum) S::store(net.ysum + n0, sum);
     keepHistory(W);
   }
 
-  // The same for the last, shorter group, one sample at a time.
+  // The same for the last, shorter group, one sample at a time (no sample
+  // follows to read its inputs).
   void finishPartialGroup(std::int32_t i0, int count) const {
-    for (std::size_t j = 0; j < L; ++j) {
-      double in[W];
+    for (std::size_t j = 0; j < L; ++j)
       for (int r = 0; r < count; ++r) {
         const std::size_t n = static_cast<std::size_t>(i0 - net.P + r);
         net.Y[n + j * N] = outputRow(net.Na - 1 + r)[j];
-        in[r] = p.feedbackRows[static_cast<std::size_t>(r) * Lp + j] + net.x[n + j * N];
       }
-      storeInput(j, i0, in, count);
-    }
     if (net.ysum) {
       for (int r = 0; r < count; ++r) {
         const std::size_t n = static_cast<std::size_t>(i0 - net.P + r);
@@ -242,81 +320,56 @@ struct SampleKernel {
         S::store(outputRow(h) + g * W, S::load(outputRow(h + count) + g * W));
   }
 
-  // Line j's input at time i into the row its delay reads it from, as a
-  // whole vector with the one lane replaced: a later vector load of that
-  // row, one sample on, can then take it straight from the store (a vector
-  // load over a scalar store would wait for the store to reach the cache).
-  // The value is lane j % W of `from`.
-  QUORVANE_INLINE void storeInputLane(std::size_t j, std::int32_t i, V from) const {
-    const std::int32_t q = (i + delay[j]) & p.ringMask;
-    const std::size_t o = j - j % W;
-    double *at = p.inputRows + static_cast<std::size_t>(q) * Lp + o;
-    const V v = S::blendLane(S::load(at), from, static_cast<int>(j - o));
-    S::store(at, v);
-    if (q >= ringRows - mirrored) S::store(at - static_cast<std::size_t>(ringRows) * Lp, v);
-  }
-
-  // After sample i: the new inputs of the lines whose delay is below W,
-  // which a later sample of the group reads, formed from the feedback sums
-  // in their registers (fb + x in lane j, the others unused).
-  QUORVANE_INLINE void storeShortInputs(std::int32_t i, const V *fb) const {
-    const std::size_t n = static_cast<std::size_t>(i - net.P);
-    for (std::int32_t q = 0; q < shortLines; ++q) {
-      const std::size_t j = static_cast<std::size_t>(shortLine[q]);
-      const V in = S::add(fb[j / W], S::set1(net.x[n + j * N]));
-      storeInputLane(j, i, in);
+  // Samples R .. W-1 of the group from i0, each with its row known when
+  // compiled (an unroll pragma gives way on large bodies at low
+  // optimisation).
+  template <int R>
+  QUORVANE_INLINE void groupSamples(std::int32_t i0, V *last, V *prior) const {
+    if constexpr (R < W) {
+      sample(i0 + R, R, last, prior);
+      groupSamples<R + 1>(i0, last, prior);
     }
-  }
-
-  // Before sample i: each delay-0 line's signal sample where its first
-  // numerator term reads it.
-  QUORVANE_INLINE void storeZeroDelaySignal(std::int32_t i) const {
-    const std::size_t n = static_cast<std::size_t>(i - net.P);
-    for (std::int32_t z = 0; z < zeroDelayLines; ++z) {
-      const std::size_t j = static_cast<std::size_t>(zeroDelayLine[z]);
-      storeInputLane(j, i, S::set1(net.x[n + j * N]));
-    }
-  }
-
-  // Sample i as row r of its group, with the short lines' inputs around it.
-  QUORVANE_INLINE void sampleInGroup(std::int32_t i, int r, V *last) const {
-    if (shortLines > 0) storeZeroDelaySignal(i);
-    V fb[G];
-    sample(i, r, last, fb);
-    if (shortLines > 0) storeShortInputs(i, fb);
   }
 
   void run() const {
     fillTables();
-    V last[G];
+    // The last sample's outputs and inputs: lead-in silence at the start.
+    V last[G], prior[G];
     QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g) last[g] = S::zero();
+    for (int g = 0; g < G; ++g) last[g] = prior[g] = S::zero();
     const std::int32_t T = net.T;
     std::int32_t i0 = net.P;
     for (; i0 + W <= T; i0 += W) {
-      QUORVANE_FIXED_LOOP
-      for (int r = 0; r < W; ++r) sampleInGroup(i0 + r, r, last);
+      if constexpr (Short) loadSignalRows(i0, W);
+      groupSamples<0>(i0, last, prior);
       finishGroup(i0);
     }
-    // The last, shorter group stores every line's inputs again, the short
-    // lines' the same values as they already hold.
     const int rest = T - i0;
-    for (int r = 0; r < rest; ++r) sampleInGroup(i0 + r, r, last);
+    if constexpr (Short) loadSignalRows(i0, rest);
+    for (int r = 0; r < rest; ++r) sample(i0 + r, r, last, prior);
     finishPartialGroup(i0, rest);
   }
 };
+
+template <class S, int Gmax, bool Short>
+void runSampleKernel(const NetworkShapeArgs &net, const SamplePlan &plan) {
+  // Gmax is at most 3 (the register file).
+  switch (plan.Lp / S::W) {
+    case 1: SampleKernel<S, 1, Short>(net, plan).run(); break;
+    case 2: SampleKernel<S, Gmax >= 2 ? 2 : 1, Short>(net, plan).run(); break;
+    default: SampleKernel<S, Gmax >= 3 ? 3 : 1, Short>(net, plan).run(); break;
+  }
+}
 
 // Lines fill at most Gmax vectors.
 template <class S, int Gmax>
 bool runSamplePath(const NetworkShapeArgs &net, double *s, double *y) {
   SamplePlan plan;
   if (!planSamplePath(net, S::W, s, y, &plan) || plan.Lp > Gmax * S::W) return false;
-  // Gmax is at most 3 (the register file).
-  switch (plan.Lp / S::W) {
-    case 1: SampleKernel<S, 1>(net, plan).run(); break;
-    case 2: SampleKernel<S, Gmax >= 2 ? 2 : 1>(net, plan).run(); break;
-    default: SampleKernel<S, Gmax >= 3 ? 3 : 1>(net, plan).run(); break;
-  }
+  if (net.dMin < S::W)
+    runSampleKernel<S, Gmax, true>(net, plan);
+  else
+    runSampleKernel<S, Gmax, false>(net, plan);
   return true;
 }
 

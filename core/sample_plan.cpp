@@ -32,16 +32,22 @@ bool planSamplePath(const NetworkShapeArgs &net, std::int32_t W, double *s,
   p.ringMask = static_cast<std::int32_t>(rows - 1);
 
   const std::int64_t outputs = net.Na - 1 + W;
+  // A short line's term k reads the input of up to W + Nb - 2 samples back;
+  // the history keeps that many before the current sample.
+  const std::int64_t history = powerOfTwoAtLeast(W + net.Nb);
   const std::int64_t align = 8;  // doubles lost aligning to 64 bytes
   const std::int64_t need =
-      align + (net.Nb + net.Na + L + outputs + W) * Lp;
+      align + (net.Nb + net.Na + L + outputs + W + history + W) * Lp;
   if (need > room) return false;
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(y);
   p.bRows = reinterpret_cast<double *>((base + 63) & ~std::uintptr_t(63));
   p.aRows = p.bRows + net.Nb * Lp;
   p.gainRows = p.aRows + net.Na * Lp;
   p.outputRows = p.gainRows + L * Lp;
-  p.feedbackRows = p.outputRows + outputs * Lp;
+  p.signalRows = p.outputRows + outputs * Lp;
+  p.historyRows = p.signalRows + W * Lp;
+  p.historyMask = static_cast<std::int32_t>(history - 1);
+  p.delayMasks = reinterpret_cast<std::uint64_t *>(p.historyRows + history * Lp);
   *plan = p;
   return true;
 }

@@ -6,11 +6,13 @@
 // scalar kernel of their own). A line's input is stored where its own
 // numerator will read it: row q of the input ring holds, in lane j, what
 // entered line j at time q - d(j), so one vector load per numerator term
-// serves every line despite their different delays. Each sample's new
-// inputs are scattered, one lane at a time, to the rows their delays point
-// at. Everything of one sample sits in one loop iteration, so the
-// processor overlaps the other lines' work and the feedback with the
-// recursion's divide, which is what bounds a narrow network.
+// serves every line despite their different delays. A group's new inputs
+// are scattered, one lane at a time, to the rows their delays point at.
+// Lines shorter than a vector never go to the ring: their numerators read
+// a short history of whole input rows (the newest kept in a register), so
+// that no input waits on a scattered store. Everything of one sample sits
+// in one loop iteration, so the processor overlaps the other lines' work
+// and the feedback with the recursion's divide.
 #ifndef QUORVANE_CORE_SAMPLE_PLAN_H
 #define QUORVANE_CORE_SAMPLE_PLAN_H
 
@@ -35,7 +37,16 @@ struct SamplePlan {
   double *gainRows;        // L rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded
   double *outputRows;      // Na-1+W rows of Lp: the Na-1 outputs before a
                            // group of W samples, then the group's
-  double *feedbackRows;    // W rows of Lp: a group's feedback sums
+  double *signalRows;      // W rows of Lp: a group's signal samples, row
+                           // r lane j holding x(i0 + r - P, j), 0 padded
+  // The newest inputs of every line, row t (time t, not delay-shifted) at
+  // historyRows[(t & historyMask) * Lp]: what the lines shorter than W read,
+  // and the group's inputs the ring's scatter takes.
+  double *historyRows;
+  std::int32_t historyMask;
+  // W rows of Lp: row e has every bit set in lane j when line j's delay is
+  // e, and none elsewhere.
+  std::uint64_t *delayMasks;
 };
 
 // Fills plan for lanes of W doubles, or returns false when the network does

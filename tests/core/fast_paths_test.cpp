@@ -59,6 +59,9 @@ const FastCase fastCases[] = {
     {"SampleDelayZeroAndOne", sampleKernel, true, 0, 0, {16, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
     {"SampleDelayZeroAndLong", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {0, 4}, {1, 4}, 20, 36200},
     {"SampleDelayZeroRingsWrap", sampleKernel, true, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, {1, 3}, {1, 3}, 6, 36500},
+    // Filters longer than the kernel's unrolled terms, so that short lines'
+    // later terms read the input history from its loop.
+    {"SampleDelayZeroLongFilters", sampleKernel, true, 0, 0, {200, 400}, {0, 6}, zeroAndOne, {7, 10}, {1, 9}, 20, 36700},
     {"SingleLineShortDelays", lineKernel, false, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
     {"SingleLineLongDelays", lineKernel, false, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
     // The filter lengths the single-line kernel has compiled in.
