@@ -5,9 +5,13 @@
 // memory, and everything else of a sample (numerator, feedback, outputs)
 // off that chain. It assumes nothing of the processor.
 //
-// Layout: the line's input history straight in s, s(i) at s[i], and its
-// output history straight in y, both of T doubles: with delays of at most N
-// (see runDelayNetworkOn) that is at most about 2N of each.
+// Layout: the line's input history in a ring at the start of s, of the
+// smallest power of two that holds the d + Nb positions one numerator
+// reads, and the output history in a ring at the start of y, of the
+// smallest power of two that holds the Na positions one recursion reads.
+// Only those rings are touched, however long the signal; a ring that
+// would not fit in its block's T doubles (a short signal) gives way to
+// positions straight, s(i) at s[i].
 //
 // Numeric invariants, the same as the general path's: each sum from +0 in
 // increasing k, each operation rounded on its own (no FMA), a true
@@ -20,6 +24,23 @@ namespace {
 // Below this many samples the general path is as quick.
 const std::int32_t fewestSamples = 16;
 
+// The mask of a ring of the smallest power of two of at least count
+// positions, when that fits in the room of a block (T doubles); otherwise
+// all ones, which leaves positions straight, as they fit.
+std::int32_t ringMask(std::int32_t count, std::int32_t room) {
+  std::int64_t length = 1;
+  while (length < count) length *= 2;
+  return length <= room ? static_cast<std::int32_t>(length - 1) : -1;
+}
+
+// Silence before the signal: the whole ring, or the lead-in's P positions
+// when positions lie straight (every later one is written before it is
+// read).
+void clearHistory(double *h, std::int32_t mask, std::int32_t P) {
+  const std::int32_t count = mask >= 0 ? mask + 1 : P;
+  for (std::int32_t q = 0; q < count; ++q) h[q] = 0.0;
+}
+
 // Nb and Na fixed at compile time for the usual short filters, so the sums
 // are straight-line code; 0 for any other length.
 template <int FixedNb, int FixedNa>
@@ -27,24 +48,26 @@ void runLine(const NetworkShapeArgs &net, double *s, double *y) {
   const std::int32_t Nb = FixedNb > 0 ? FixedNb : net.Nb;
   const std::int32_t Na = FixedNa > 0 ? FixedNa : net.Na;
   const std::int32_t P = net.P, T = net.T, d = net.d[0];
+  const std::int32_t sMask = ringMask(d + Nb, T), yMask = ringMask(Na, T);
   const double *b = net.b, *a = net.a;
   const double a0 = a[0], a1 = Na >= 2 ? a[1] : 0.0, gain = net.A[0];
-  for (std::int32_t i = 0; i < P; ++i) s[i] = 0.0, y[i] = 0.0;
-  for (std::int32_t n = 0; n < net.N; ++n) s[P + n] = net.x[n];
+  clearHistory(s, sMask, P);
+  clearHistory(y, yMask, P);
   double last = 0.0;  // y(i - 1)
   for (std::int32_t i = P; i < T; ++i) {
-    const double *in = s + (i - d);
+    const std::int32_t n = i - P;
+    // The plain signal sample first: a delay-0 line's first term reads it.
+    s[i & sMask] = net.x[n];
     double num = 0.0;
-    for (std::int32_t k = 0; k < Nb; ++k) num = num + b[k] * in[-k];
+    for (std::int32_t k = 0; k < Nb; ++k) num = num + b[k] * s[(i - d - k) & sMask];
     double rec = 0.0;
     if (Na >= 2) rec = rec + a1 * last;
-    for (std::int32_t k = 2; k < Na; ++k) rec = rec + a[k] * y[i - k];
+    for (std::int32_t k = 2; k < Na; ++k) rec = rec + a[k] * y[(i - k) & yMask];
     const double out = (num - rec) / a0;
-    y[i] = out;
+    y[i & yMask] = out;
     last = out;
     const double fb = 0.0 + gain * out;
-    s[i] = fb + s[i];
-    const std::int32_t n = i - P;
+    s[i & sMask] = fb + s[i & sMask];
     net.Y[n] = out;
     if (net.ysum) net.ysum[n] = net.ysum[n] + out;
   }

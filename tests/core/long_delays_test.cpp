@@ -151,6 +151,33 @@ TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
     }
   }
 }
+
+// A single line's histories are rings sized by its delay and filters, not
+// by the signal: a long render touches a few pages of its 1.6 MB blocks.
+TEST(LongDelays, ASingleLineTouchesOnlyItsRings) {
+  NetworkShape shape;
+  shape.N = 200000;
+  shape.L = 1;
+  shape.Nb = 3;
+  shape.Na = 3;
+  shape.d = {501};
+  std::mt19937 rng(12);
+  const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
+  const ReferenceOutput want = referenceRun(net);
+  mappedBlocks.clear();
+  CoreOutput got;
+  got.Y.assign(net.N, 0.0);
+  got.ysum.assign(net.N, 0.0);
+  const DelayNetworkRun ran = runDelayNetworkOn(
+      fastestVectorPath, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
+      net.a.data(), net.Na, net.A.data(), got.Y.data(), got.ysum.data(), mappedAllocate,
+      mappedRelease);
+  EXPECT_EQ(ran.kernel, delayNetworkLineKernel);
+  ASSERT_EQ(mappedBlocks.size(), 2u);
+  for (const MappedBlock &block : mappedBlocks)
+    EXPECT_LT(block.touched, std::size_t(64) << 10) << block.touched << " bytes touched";
+  EXPECT_TRUE(sameOutputs(net, want, got, true));
+}
 #endif
 
 }  // namespace
