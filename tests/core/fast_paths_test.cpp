@@ -55,8 +55,11 @@ const FastCase fastCases[] = {
     {"SampleShortDelays", sampleKernel, true, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
     {"SampleLongDelays", sampleKernel, true, 0, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
     {"SampleRingsWrap", sampleKernel, true, 0, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
-    {"SampleDelayBelowWidth", sampleKernel, true, 0, 0, {16, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
-    {"SampleDelayZeroAndOne", sampleKernel, true, 0, 0, {16, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
+    // Short lines need a signal group, a short history and lane masks
+    // beside the usual tables: below about 80 samples a two-line network's
+    // blocks have no room for them, and the block kernel takes it.
+    {"SampleDelayBelowWidth", sampleKernel, true, 0, 0, {80, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
+    {"SampleDelayZeroAndOne", sampleKernel, true, 0, 0, {80, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
     {"SampleDelayZeroAndLong", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {0, 4}, {1, 4}, 20, 36200},
     {"SampleDelayZeroRingsWrap", sampleKernel, true, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, {1, 3}, {1, 3}, 6, 36500},
     // Filters longer than the kernel's unrolled terms, so that short lines'
