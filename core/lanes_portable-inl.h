@@ -40,10 +40,6 @@ struct PortableLanes {
   static void fenceStreaming() {}
   static double at(V v, int l) { return v.v[l]; }
   static V lane(V v, int l) { return set1(v.v[l]); }
-  static V blendLane(V v, V from, int l) {
-    v.v[l] = from.v[l];
-    return v;
-  }
   // Lanes of `from` where the mask's lane is non-zero (every bit set), of
   // v elsewhere: a choice, no arithmetic on either value.
   static V select(const std::uint64_t *mask, V from, V v) {

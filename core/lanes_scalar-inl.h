@@ -24,7 +24,6 @@ struct ScalarLanes {
   static void fenceStreaming() {}
   static double at(V v, int) { return v; }
   static V lane(V v, int) { return v; }
-  static V blendLane(V, V from, int) { return from; }
   static V add(V p, V q) { return p + q; }
   static V sub(V p, V q) { return p - q; }
   static V mul(V p, V q) { return p * q; }

@@ -53,15 +53,6 @@ struct Vector2Lanes {
   static V lane(V v, int l) {
     return l == 0 ? __builtin_shufflevector(v, v, 0, 0) : __builtin_shufflevector(v, v, 1, 1);
   }
-  // v with lane l (known only at run time) taken from `from`, through a
-  // lane mask rather than a store and reload of v.
-  static V blendLane(V v, V from, int l) {
-    typedef long long Long2 __attribute__((vector_size(16)));
-    const Long2 lanes = {0, 1};
-    const Long2 mask = lanes == static_cast<long long>(l);
-    return reinterpret_cast<V>((reinterpret_cast<Long2>(from) & mask) |
-                               (reinterpret_cast<Long2>(v) & ~mask));
-  }
   // Lanes of `from` where the mask's lane has every bit set, of v where it
   // has none: a bitwise choice, no arithmetic on either value.
   static V select(const std::uint64_t *mask, V from, V v) {

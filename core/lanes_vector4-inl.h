@@ -47,15 +47,6 @@ struct Vector4Lanes {
       default: return __builtin_shufflevector(v, v, 3, 3, 3, 3);
     }
   }
-  // v with lane l (known only at run time) taken from `from`, through a
-  // lane mask rather than a store and reload of v.
-  static V blendLane(V v, V from, int l) {
-    typedef long long Long4 __attribute__((vector_size(32)));
-    const Long4 lanes = {0, 1, 2, 3};
-    const Long4 mask = lanes == static_cast<long long>(l);
-    return reinterpret_cast<V>((reinterpret_cast<Long4>(from) & mask) |
-                               (reinterpret_cast<Long4>(v) & ~mask));
-  }
   // Lanes of `from` where the mask's lane has every bit set, of v where it
   // has none: a bitwise choice, no arithmetic on either value.
   static V select(const std::uint64_t *mask, V from, V v) {

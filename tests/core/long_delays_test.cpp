@@ -113,6 +113,18 @@ void mappedRelease(void *at) {
   }
 }
 
+// One call on fresh mapped scratch, its outputs into got; mappedBlocks then
+// holds what it touched of each block.
+DelayNetworkRun runOnMappedScratch(std::int32_t path, const ReferenceNetwork &net,
+                                   CoreOutput *got) {
+  mappedBlocks.clear();
+  got->Y.assign(std::size_t(net.N) * net.L, 0.0);
+  got->ysum.assign(net.N, 0.0);
+  return runDelayNetworkOn(path, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
+                           net.Nb, net.a.data(), net.Na, net.A.data(), got->Y.data(),
+                           got->ysum.data(), mappedAllocate, mappedRelease);
+}
+
 // N = 2000 and four lines, one of them delayed by 10^8 samples: each block
 // is 3.2 GB, of which the call may touch only what its signal needs.
 TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
@@ -127,11 +139,8 @@ TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
   const std::size_t blockBytes = std::size_t(8) * 4 * (2000 + 2 + 100000000);
   for (std::int32_t path = noVectorPath; path < pathTable().count; ++path) {
     SCOPED_TRACE(pathName(path));
-    mappedBlocks.clear();
-    std::vector<double> Y(std::size_t(net.N) * net.L, 0.0), ysum(net.N, 0.0);
-    runDelayNetworkOn(path, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
-                      net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),
-                      mappedAllocate, mappedRelease);
+    CoreOutput got;
+    runOnMappedScratch(path, net, &got);
     ASSERT_EQ(mappedBlocks.size(), 2u);
     for (const MappedBlock &block : mappedBlocks) {
       EXPECT_EQ(block.bytes, blockBytes);
@@ -144,9 +153,6 @@ TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
       ReferenceNetwork shorter = net;
       shorter.d[1] = 3 * net.N;
       const ReferenceOutput want = referenceRun(shorter);
-      CoreOutput got;
-      got.Y = Y;
-      got.ysum = ysum;
       EXPECT_TRUE(sameOutputs(net, want, got, true));
     }
   }
@@ -164,14 +170,8 @@ TEST(LongDelays, ASingleLineTouchesOnlyItsRings) {
   std::mt19937 rng(12);
   const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
   const ReferenceOutput want = referenceRun(net);
-  mappedBlocks.clear();
   CoreOutput got;
-  got.Y.assign(net.N, 0.0);
-  got.ysum.assign(net.N, 0.0);
-  const DelayNetworkRun ran = runDelayNetworkOn(
-      fastestVectorPath, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
-      net.a.data(), net.Na, net.A.data(), got.Y.data(), got.ysum.data(), mappedAllocate,
-      mappedRelease);
+  const DelayNetworkRun ran = runOnMappedScratch(fastestVectorPath, net, &got);
   EXPECT_EQ(ran.kernel, delayNetworkLineKernel);
   ASSERT_EQ(mappedBlocks.size(), 2u);
   for (const MappedBlock &block : mappedBlocks)
