@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "exact_reciprocal.h"
 #include "loop_paths.h"
 
 // Like the loop, this file is compiled without FMA contraction: the floors
@@ -108,17 +109,21 @@ const int numeratorRing = 64;  // vectors of numerator values, cycled
 const std::int32_t mostRecursionTerms = 8;
 
 struct RecursionRun {
-  const double *a;    // Na vectors: a(j, k) of the vector's lines
+  const double *a;    // Na vectors: a(j, k) of the vector's lines, the first
+                      // the reciprocals of a(j, 0) when `multiplies`
+  bool multiplies;
   const double *num;  // numeratorRing vectors: numerator sums
   long steps;
   double *last;       // one vector: the chain's last outputs
 };
 
 // One chain: each output needs the one before through a multiply, Na-1
-// adds (the first onto +0), a subtraction and a true division; the older
-// outputs' products are off that path, as in the loop. The numerators come
-// from memory, as in the loop, and are off it too.
-template <class S, int Na>
+// adds (the first onto +0), a subtraction and a true division, or, as the
+// module has it for divisors that are powers of two, a multiply by their
+// exact reciprocals; the older outputs' products are off that path, as in
+// the loop. The numerators come from memory, as in the loop, and are off
+// it too.
+template <class S, int Na, bool Multiplies>
 void recursionChain(const RecursionRun &run) {
   typedef typename S::V V;
   V a[Na];
@@ -131,7 +136,8 @@ void recursionChain(const RecursionRun &run) {
     V rec = V{};
     LIMITS_FIXED_LOOP
     for (int k = 1; k < Na; ++k) rec = rec + a[k] * older[k - 1];
-    const V y = (at<S>(run.num + (i & (numeratorRing - 1)) * S::W) - rec) / a[0];
+    const V difference = at<S>(run.num + (i & (numeratorRing - 1)) * S::W) - rec;
+    const V y = Multiplies ? difference * a[0] : difference / a[0];
     LIMITS_FIXED_LOOP
     for (int k = Na - 2; k > 0; --k) older[k] = older[k - 1];
     older[0] = y;
@@ -140,18 +146,23 @@ void recursionChain(const RecursionRun &run) {
 }
 
 // With Na = 1 there is no recursion, and nothing to time.
-template <class S>
+template <class S, bool Multiplies>
 bool recursionOf(const RecursionRun &run, std::int32_t Na) {
   switch (Na) {
-    case 2: recursionChain<S, 2>(run); return true;
-    case 3: recursionChain<S, 3>(run); return true;
-    case 4: recursionChain<S, 4>(run); return true;
-    case 5: recursionChain<S, 5>(run); return true;
-    case 6: recursionChain<S, 6>(run); return true;
-    case 7: recursionChain<S, 7>(run); return true;
-    case 8: recursionChain<S, 8>(run); return true;
+    case 2: recursionChain<S, 2, Multiplies>(run); return true;
+    case 3: recursionChain<S, 3, Multiplies>(run); return true;
+    case 4: recursionChain<S, 4, Multiplies>(run); return true;
+    case 5: recursionChain<S, 5, Multiplies>(run); return true;
+    case 6: recursionChain<S, 6, Multiplies>(run); return true;
+    case 7: recursionChain<S, 7, Multiplies>(run); return true;
+    case 8: recursionChain<S, 8, Multiplies>(run); return true;
     default: return false;
   }
+}
+
+template <class S>
+bool recursionOf(const RecursionRun &run, std::int32_t Na) {
+  return run.multiplies ? recursionOf<S, true>(run, Na) : recursionOf<S, false>(run, Na);
 }
 
 // ---- arithmetic -----------------------------------------------------------
@@ -323,14 +334,18 @@ double recursionFloorNs(const BenchNetwork &net, const Width &width) {
   const std::size_t W = static_cast<std::size_t>(width.lanes), L = static_cast<std::size_t>(net.L);
   // The first vector of lines (line 0 again for lanes past the last line).
   std::vector<double> a(static_cast<std::size_t>(net.Na) * W), num(numeratorRing * W), last(W);
+  bool multiplies = true;
   for (std::size_t l = 0; l < W; ++l) {
     const std::size_t line = l < L ? l : 0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(net.Na); ++k) a[k * W + l] = net.a[line + L * k];
     for (std::size_t n = 0; n < static_cast<std::size_t>(numeratorRing); ++n)
       num[n * W + l] = net.x[line * net.N + n];
+    multiplies = multiplies && hasExactReciprocal(a[l]);
   }
+  if (multiplies)
+    for (std::size_t l = 0; l < W; ++l) a[l] = exactReciprocal(a[l]);
   const long steps = 1 << 20;
-  const RecursionRun run = {a.data(), num.data(), steps, last.data()};
+  const RecursionRun run = {a.data(), multiplies, num.data(), steps, last.data()};
   const double seconds = bestSeconds([&] { width.recursion(run, net.Na); });
   // A chain that ran into subnormal values would time the slow path of
   // the divider instead.

@@ -167,7 +167,9 @@ void printSummary(const BenchResults &results) {
   if (!results.peakMeasured) return;
   std::printf("\nFloors, each the best of %d short runs on this machine: recursion is one "
               "vector of lines' filter recursion alone (per output a multiply, Na-1 adds, a "
-              "subtraction and a division, each waiting on the one before; the lines' chains "
+              "subtraction and a division, each waiting on the one before; where every "
+              "divisor a(j, 0) of the vector is a power of two the module multiplies by the exact "
+              "reciprocals instead, and so does this floor; the lines' chains "
               "run side by side, so it holds for any L); arithmetic is the "
               "L*(Nb + Na - 1 + L) multiply-add pairs per sample at the measured peak of "
               "separate %s multiplies and adds, %.1f G pairs/s (the best of %d runs); memory is reading x and "

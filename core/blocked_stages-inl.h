@@ -12,6 +12,7 @@
 
 #include "blocked_plan.h"
 #include "delay_network_paths.h"
+#include "exact_reciprocal.h"
 #include "lanes_scalar-inl.h"
 #include "loop_hints.h"
 
@@ -157,10 +158,21 @@ void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
   const double *a = p.aRows + j0;
   // A local copy, so that the sweep's sums can stay in registers.
   Sweep sweep = sweepAt;
+  // Where every divisor of these lines is a power of two (padding lanes
+  // divide by 1), the outputs are multiplied by the reciprocals instead:
+  // the same bits (exact_reciprocal.h) off the divider's latency.
+  bool multiplies = true;
+  for (int l = 0; l < G * S::W; ++l) multiplies = multiplies && hasExactReciprocal(a[l]);
   typename S::V last[G], divisor[G];
   QUORVANE_FIXED_LOOP
   for (int g = 0; g < G; ++g) {
-    divisor[g] = S::load(a + g * S::W);
+    if (multiplies) {
+      double reciprocals[S::W];
+      for (int l = 0; l < S::W; ++l) reciprocals[l] = exactReciprocal(a[g * S::W + l]);
+      divisor[g] = S::load(reciprocals);
+    } else {
+      divisor[g] = S::load(a + g * S::W);
+    }
     last[g] = Na >= 2 ? S::load(outputRow(run, i0 - 1) + j0 + g * S::W) : S::zero();
   }
   // Row bases in locals: the stores may alias the plan's fields.
@@ -176,7 +188,9 @@ void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
       if (Na >= 2) rec = S::add(rec, S::mul(S::load(a + Lp + o), last[g]));
       for (std::int32_t k = 2; k < Na; ++k)
         rec = S::add(rec, S::mul(S::load(a + k * Lp + o), S::load(row - k * Lp + o)));
-      const typename S::V out = S::div(S::sub(S::load(num + o), rec), divisor[g]);
+      const typename S::V difference = S::sub(S::load(num + o), rec);
+      const typename S::V out =
+          multiplies ? S::mul(difference, divisor[g]) : S::div(difference, divisor[g]);
       S::store(row + o, out);
       last[g] = out;
     }

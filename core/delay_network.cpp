@@ -8,7 +8,9 @@
 //  - every product and sum rounds on its own: no fused multiply-add, no
 //    reassociation, no splitting a sum into partial sums (vector lanes each
 //    carry one whole sum of their own);
-//  - the filter output is a true division by a(j, 0), never a reciprocal;
+//  - the filter output is a true division by a(j, 0), never an inexact
+//    reciprocal: only a power of two's, which is exact and gives the
+//    division's bits in every mode, may stand in (exact_reciprocal.h);
 //  - no value is tested for zero, infinity or NaN, and zero terms are formed
 //    and added like any other (0 * inf must still give NaN);
 //  - the floating-point mode is the caller's: nothing switches on

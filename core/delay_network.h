@@ -26,7 +26,8 @@ typedef void (*DelayNetworkRelease)(void *block);
 //
 // Results are fixed bit for bit: every sum starts at +0 and adds its terms
 // in increasing index, every operation rounds on its own (no FMA, no wider
-// intermediates), and each filter output is a true division by a(j, 0).
+// intermediates), and each filter output has the bits of a true division
+// by a(j, 0).
 void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
                      const std::int32_t *d, const double *b, std::int32_t Nb,
                      const double *a, std::int32_t Na, const double *A,

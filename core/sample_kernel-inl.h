@@ -20,7 +20,9 @@
 // Numeric invariants, the same as the general path's: every lane is one
 // line's own sum (or, after a transpose, one sample's), started at +0 and
 // added in increasing index; each product and sum is rounded on its own (no
-// FMA); each filter output is a true division by a(j, 0); the feedback sum
+// FMA); each filter output is a true division by a(j, 0), or for a vector
+// of power-of-two divisors the multiply by their exact reciprocals, which
+// gives the same bits (exact_reciprocal.h); the feedback sum
 // of line j adds A(j, k) * y(i, k) for k = 0 .. L-1 in order, then the
 // signal sample; ysum(n) adds the lines in increasing j onto what it holds
 // on entry. Padding lanes compute zeros and are never stored anywhere a
@@ -34,6 +36,7 @@
 #include <cstdint>
 
 #include "delay_network_paths.h"
+#include "exact_reciprocal.h"
 #include "loop_hints.h"
 #include "sample_plan.h"
 
@@ -57,15 +60,23 @@ struct SampleKernel {
   std::int32_t delay[samplePathMostLines];
   // Per vector of lines, bit e set when one of its lines has delay e < W.
   unsigned shortDelays[G];
+  // Per vector of lines, whether every line's a(j, 0) is a power of two
+  // (padding lanes divide by 1): those vectors multiply by the reciprocals
+  // instead, the same bits (exact_reciprocal.h) in less time.
+  bool multiplies[G];
 
   SampleKernel(const NetworkShapeArgs &n, const SamplePlan &plan)
       : net(n), p(plan), L(static_cast<std::size_t>(n.L)),
         N(static_cast<std::size_t>(n.N)), ringRows(plan.ringMask + 1),
         mirrored(n.Nb > 0 ? n.Nb - 1 : 0) {
-    for (int g = 0; g < G; ++g) shortDelays[g] = 0;
+    for (int g = 0; g < G; ++g) {
+      shortDelays[g] = 0;
+      multiplies[g] = true;
+    }
     for (std::size_t j = 0; j < L; ++j) {
       delay[j] = net.d[j];
       if (delay[j] < W) shortDelays[j / W] |= 1u << delay[j];
+      if (!hasExactReciprocal(net.a[j])) multiplies[j / W] = false;
     }
   }
 
@@ -88,6 +99,9 @@ struct SampleKernel {
     for (std::size_t k = 0; k < static_cast<std::size_t>(Na); ++k)
       for (std::size_t j = 0; j < Lp; ++j)
         p.aRows[k * Lp + j] = j < L ? net.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
+    // Row 0 holds the reciprocals where a vector multiplies.
+    for (std::size_t j = 0; j < L; ++j)
+      if (multiplies[j / W]) p.aRows[j] = exactReciprocal(net.a[j]);
     for (std::size_t k = 0; k < L; ++k)
       for (std::size_t j = 0; j < Lp; ++j) p.gainRows[k * Lp + j] = j < L ? net.A[j + L * k] : 0.0;
     // Silence before the signal: every input row (with the repeated ones)
@@ -192,7 +206,9 @@ struct SampleKernel {
       }
       for (std::int32_t k = unrolledTerms; k < Na; ++k)
         rec = S::add(rec, S::mul(S::load(p.aRows + k * Lp + o), S::load(out - k * Lp + o)));
-      const V y = S::div(S::sub(num, rec), S::load(p.aRows + o));
+      const V difference = S::sub(num, rec);
+      const V divisor = S::load(p.aRows + o);
+      const V y = multiplies[g] ? S::mul(difference, divisor) : S::div(difference, divisor);
       S::store(out + o, y);
       last[g] = y;
     }

@@ -1,6 +1,6 @@
 // The path for a single line: one recursion chain, whose latency (the last
-// output's multiply, the recursion's adds, the subtraction and the divide)
-// bounds the loop. Lanes would not shorten it, so this runs in scalars,
+// output's multiply, the recursion's adds, the subtraction and the divide,
+// or a multiply for a power-of-two divisor) bounds the loop. Lanes would not shorten it, so this runs in scalars,
 // with the last output kept in a register rather than passed through
 // memory, and everything else of a sample (numerator, feedback, outputs)
 // off that chain. It assumes nothing of the processor.
@@ -15,9 +15,13 @@
 //
 // Numeric invariants, the same as the general path's: each sum from +0 in
 // increasing k, each operation rounded on its own (no FMA), a true
-// division by a(0), no test of any value. A delay-0 line reads s(i) before
-// this sample's feedback is added to it, as the recursion has it.
+// division by a(0) or, for a power of two, the multiply by its exact
+// reciprocal that gives the same bits, no test of any value (a divisor's
+// bits choose how its division runs, never what it gives). A delay-0 line
+// reads s(i) before this sample's feedback is added to it, as the
+// recursion has it.
 #include "delay_network_paths.h"
+#include "exact_reciprocal.h"
 
 namespace {
 
@@ -51,6 +55,10 @@ void runLine(const NetworkShapeArgs &net, double *s, double *y) {
   const std::int32_t sMask = ringMask(d + Nb, T), yMask = ringMask(Na, T);
   const double *b = net.b, *a = net.a;
   const double a0 = a[0], a1 = Na >= 2 ? a[1] : 0.0, gain = net.A[0];
+  // A power-of-two divisor is multiplied by its reciprocal instead: the
+  // same bits (exact_reciprocal.h), and the chain loses the divide.
+  const bool multiplies = hasExactReciprocal(a0);
+  const double reciprocal = multiplies ? exactReciprocal(a0) : 0.0;
   clearHistory(s, sMask, P);
   clearHistory(y, yMask, P);
   double last = 0.0;  // y(i - 1)
@@ -63,7 +71,7 @@ void runLine(const NetworkShapeArgs &net, double *s, double *y) {
     double rec = 0.0;
     if (Na >= 2) rec = rec + a1 * last;
     for (std::int32_t k = 2; k < Na; ++k) rec = rec + a[k] * y[(i - k) & yMask];
-    const double out = (num - rec) / a0;
+    const double out = multiplies ? (num - rec) * reciprocal : (num - rec) / a0;
     y[i & yMask] = out;
     last = out;
     const double fb = 0.0 + gain * out;

@@ -90,8 +90,9 @@ const ValueMix &mixFor(unsigned seed) {
       [] { ValueMix m; m.zeroGains = 0.8; return m; }(),
       [] { ValueMix m; m.zeroDivisor = 0.2; return m; }(),
       [] { ValueMix m; m.tiny = true; return m; }(),
+      [] { ValueMix m; m.powerOfTwoDivisors = 1; m.special = 0.01; return m; }(),
   };
-  return mixes[seed % 5];
+  return mixes[seed % (sizeof mixes / sizeof mixes[0])];
 }
 
 struct PathAndCase {

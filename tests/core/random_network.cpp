@@ -20,6 +20,17 @@ double specialValue(std::mt19937 &rng) {
   return values[std::uniform_int_distribution<int>(0, 7)(rng)];
 }
 
+// 1 half the time, else 2^k for small k, or rarely one of the extremes
+// (2^1023, whose reciprocal is not normal, among them).
+double powerOfTwo(std::mt19937 &rng) {
+  if (chance(rng, 0.5)) return 1.0;
+  if (chance(rng, 0.05)) {
+    const double extremes[] = {0x1p-1022, 0x1p1022, 0x1p1023};
+    return extremes[std::uniform_int_distribution<int>(0, 2)(rng)];
+  }
+  return std::ldexp(1.0, std::uniform_int_distribution<int>(-3, 3)(rng));
+}
+
 double value(std::mt19937 &rng, const ValueMix &mix, double lo, double hi) {
   return chance(rng, mix.special) ? specialValue(rng) : uniform(rng, lo, hi);
 }
@@ -52,8 +63,9 @@ ReferenceNetwork randomNetwork(std::mt19937 &rng, const NetworkShape &shape,
   for (double &v : net.b) v = value(rng, mix, -1, 1);
 
   net.a.resize(L * shape.Na);
+  const bool powersOfTwo = chance(rng, mix.powerOfTwoDivisors);
   for (std::size_t j = 0; j < L; ++j) {
-    const double a0 = uniform(rng, 0.5, 2.0);
+    const double a0 = powersOfTwo && !chance(rng, 0.125) ? powerOfTwo(rng) : uniform(rng, 0.5, 2.0);
     net.a[j] = chance(rng, 0.5) ? a0 : -a0;
     if (chance(rng, mix.zeroDivisor)) net.a[j] = chance(rng, 0.5) ? 0.0 : -0.0;
     else if (chance(rng, mix.special)) net.a[j] = specialValue(rng);

@@ -22,6 +22,11 @@ struct ValueMix {
                             // a subnormal or the largest double
   double zeroGains = 0.0;   // chance of a zero feedback row, column or matrix
   double zeroDivisor = 0.0; // chance that a line's a(j, 0) is +0 or -0
+  // Chance that the lines' a(j, 0) are powers of two (1 most often, as
+  // filter designs give them), which the kernels multiply by reciprocals;
+  // in such a network one line in eight keeps an ordinary divisor, so that
+  // some vectors of lines mix both.
+  double powerOfTwoDivisors = 0.0;
   bool tiny = false;        // scale the signal down so products go subnormal
 };
 

@@ -18,12 +18,14 @@ struct MixCase {
   unsigned firstSeed;
 };
 
-ValueMix mixOf(double special, double zeroGains, double zeroDivisor, bool tiny) {
+ValueMix mixOf(double special, double zeroGains, double zeroDivisor, bool tiny,
+               double powerOfTwoDivisors = 0) {
   ValueMix m;
   m.special = special;
   m.zeroGains = zeroGains;
   m.zeroDivisor = zeroDivisor;
   m.tiny = tiny;
+  m.powerOfTwoDivisors = powerOfTwoDivisors;
   return m;
 }
 
@@ -33,6 +35,8 @@ const MixCase mixCases[] = {
     {"ZeroGains", mixOf(0, 0.7, 0, false), 3000},
     {"ZeroDivisors", mixOf(0, 0, 0.3, false), 4000},
     {"SubnormalSignal", mixOf(0, 0, 0, true), 5000},
+    {"PowerOfTwoDivisors", mixOf(0.02, 0, 0, false, 1), 6000},
+    {"PowerOfTwoDivisorsSubnormalSignal", mixOf(0, 0, 0, true, 1), 7000},
 };
 
 NetworkShape smallShape(std::mt19937 &rng) {
