@@ -9,7 +9,6 @@
 #define QUORVANE_CORE_EXACT_RECIPROCAL_H
 
 #include <cstdint>
-#include <cstring>
 
 namespace exact_reciprocal_bits {
 const std::uint64_t fraction = (std::uint64_t(1) << 52) - 1;
@@ -22,7 +21,7 @@ const std::uint64_t lowestExponent = 1, highestExponent = 2045;
 inline bool hasExactReciprocal(double divisor) {
   using namespace exact_reciprocal_bits;
   std::uint64_t bits;
-  std::memcpy(&bits, &divisor, sizeof bits);
+  __builtin_memcpy(&bits, &divisor, sizeof bits);  // no C library on every target
   const std::uint64_t exponent = bits >> 52 & exponentField;
   return (bits & fraction) == 0 && exponent >= lowestExponent && exponent <= highestExponent;
 }
@@ -32,12 +31,12 @@ inline bool hasExactReciprocal(double divisor) {
 inline double exactReciprocal(double divisor) {
   using namespace exact_reciprocal_bits;
   std::uint64_t bits;
-  std::memcpy(&bits, &divisor, sizeof bits);
+  __builtin_memcpy(&bits, &divisor, sizeof bits);
   const std::uint64_t sign = bits & ~(fraction | exponentField << 52);
   const std::uint64_t exponent = bits >> 52 & exponentField;
   const std::uint64_t reciprocal = sign | (lowestExponent + highestExponent - exponent) << 52;
   double value;
-  std::memcpy(&value, &reciprocal, sizeof value);
+  __builtin_memcpy(&value, &reciprocal, sizeof value);
   return value;
 }
 
