@@ -102,8 +102,9 @@ struct SampleKernel {
     // Row 0 holds the reciprocals where a vector multiplies.
     for (std::size_t j = 0; j < L; ++j)
       if (multiplies[j / W]) p.aRows[j] = exactReciprocal(net.a[j]);
-    for (std::size_t k = 0; k < L; ++k)
-      for (std::size_t j = 0; j < Lp; ++j) p.gainRows[k * Lp + j] = j < L ? net.A[j + L * k] : 0.0;
+    for (std::size_t k = 0; k < Lp; ++k)
+      for (std::size_t j = 0; j < Lp; ++j)
+        p.gainRows[k * Lp + j] = k >= L ? -0.0 : j < L ? net.A[j + L * k] : 0.0;
     // Silence before the signal: every input row (with the repeated ones)
     // and every earlier output.
     double *first = p.inputRows - static_cast<std::size_t>(mirrored) * Lp;
@@ -214,7 +215,11 @@ struct SampleKernel {
     }
     // Feedback sums, lanes across the lines fed, adding k = 0 .. L-1 in
     // order; each output comes from its register, not from the row just
-    // stored (a reload would wait for the store).
+    // stored (a reload would wait for the store). The terms of padding
+    // lines k >= L follow, so that the loop needs no test of k: such a
+    // line's output is always +0 (its inputs are never written, its
+    // coefficients are 0) and its gains -0, and adding -0 * +0 = -0
+    // leaves any sum's bits as they were (x + -0 is x for every x).
     V fb[G];
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) fb[g] = S::zero();
@@ -223,7 +228,6 @@ struct SampleKernel {
       QUORVANE_FIXED_LOOP
       for (int l = 0; l < W; ++l) {
         const std::size_t k = static_cast<std::size_t>(h) * W + l;
-        if (k >= L) break;
         const V yk = S::lane(last[h], l);
         QUORVANE_FIXED_LOOP
         for (int g = 0; g < G; ++g)

@@ -37,13 +37,13 @@ bool planSamplePath(const NetworkShapeArgs &net, std::int32_t W, double *s,
   const std::int64_t history = powerOfTwoAtLeast(W + net.Nb);
   const std::int64_t align = 8;  // doubles lost aligning to 64 bytes
   const std::int64_t need =
-      align + (net.Nb + net.Na + L + outputs + W + history + W) * Lp;
+      align + (net.Nb + net.Na + Lp + outputs + W + history + W) * Lp;
   if (need > room) return false;
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(y);
   p.bRows = reinterpret_cast<double *>((base + 63) & ~std::uintptr_t(63));
   p.aRows = p.bRows + net.Nb * Lp;
   p.gainRows = p.aRows + net.Na * Lp;
-  p.outputRows = p.gainRows + L * Lp;
+  p.outputRows = p.gainRows + Lp * Lp;
   p.signalRows = p.outputRows + outputs * Lp;
   p.historyRows = p.signalRows + W * Lp;
   p.historyMask = static_cast<std::int32_t>(history - 1);

@@ -34,7 +34,8 @@ struct SamplePlan {
   // y block, in this order:
   double *bRows;           // Nb rows of Lp: b(j, k) at bRows[k*Lp + j], 0 padded
   double *aRows;           // Na rows of Lp: a(j, k); padding divides 0 by 1
-  double *gainRows;        // L rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded
+  double *gainRows;        // Lp rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded;
+                           // the rows of padding lines k >= L hold -0
   double *outputRows;      // Na-1+W rows of Lp: the Na-1 outputs before a
                            // group of W samples, then the group's
   double *signalRows;      // W rows of Lp: a group's signal samples, row
