@@ -146,6 +146,23 @@ struct SampleKernel {
     return v;
   }
 
+  // Numerator term k of sample i, onto every vector's sum.
+  QUORVANE_INLINE void numeratorTerm(V *num, std::int32_t i, std::int32_t k, const double *in,
+                                     const double *signal, const V *prior) const {
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g)
+      num[g] = S::add(num[g], S::mul(S::load(p.bRows + k * Lp + g * W),
+                                     termInputs(i, k, g, in, signal, prior)));
+  }
+
+  // Recursion term k >= 2, from the output row k samples back.
+  QUORVANE_INLINE void recursionTerm(V *rec, std::int32_t k, const double *out) const {
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g)
+      rec[g] = S::add(rec[g], S::mul(S::load(p.aRows + k * Lp + g * W),
+                                     S::load(out - k * Lp + g * W)));
+  }
+
   // The signal samples of the `count` samples from i0 as rows, lanes across
   // lines (a whole group through the transposes, a last shorter one lane
   // by lane); padding lanes hold +0.
@@ -181,33 +198,35 @@ struct SampleKernel {
     const double *in = inputRow(i);
     const double *signal = p.signalRows + static_cast<std::size_t>(r) * Lp;
     double *out = outputRow(Na - 1 + r);
+    // Short filters, the usual case, run unrolled; longer ones go on in a
+    // loop, the terms still in increasing k. Each term goes through every
+    // vector of lines before the next, so that the filter's length is
+    // tested once a term rather than once a term and vector.
+    V num[G], rec[G];
+    QUORVANE_FIXED_LOOP
+    for (int g = 0; g < G; ++g) num[g] = rec[g] = S::zero();
+    QUORVANE_FIXED_LOOP
+    for (std::int32_t k = 0; k < unrolledTerms; ++k) {
+      if (k >= Nb) break;
+      numeratorTerm(num, i, k, in, signal, prior);
+    }
+    for (std::int32_t k = unrolledTerms; k < Nb; ++k) numeratorTerm(num, i, k, in, signal, prior);
+    // The last output stays in a register: it starts the critical path
+    // (multiply, the recursion's adds, subtract, divide) of the next.
+    if (Na >= 2)
+      QUORVANE_FIXED_LOOP
+      for (int g = 0; g < G; ++g)
+        rec[g] = S::add(rec[g], S::mul(S::load(p.aRows + Lp + g * W), last[g]));
+    QUORVANE_FIXED_LOOP
+    for (std::int32_t k = 2; k < unrolledTerms; ++k) {
+      if (k >= Na) break;
+      recursionTerm(rec, k, out);
+    }
+    for (std::int32_t k = unrolledTerms; k < Na; ++k) recursionTerm(rec, k, out);
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       const std::size_t o = static_cast<std::size_t>(g) * W;
-      // Short filters, the usual case, run unrolled; longer ones go on in
-      // a loop, the terms still in increasing k.
-      V num = S::zero();
-      QUORVANE_FIXED_LOOP
-      for (std::int32_t k = 0; k < unrolledTerms; ++k) {
-        if (k >= Nb) break;
-        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o),
-                                 termInputs(i, k, g, in, signal, prior)));
-      }
-      for (std::int32_t k = unrolledTerms; k < Nb; ++k)
-        num = S::add(num, S::mul(S::load(p.bRows + k * Lp + o),
-                                 termInputs(i, k, g, in, signal, prior)));
-      // The last output stays in a register: it starts the critical path
-      // (multiply, the recursion's adds, subtract, divide) of the next.
-      V rec = S::zero();
-      if (Na >= 2) rec = S::add(rec, S::mul(S::load(p.aRows + Lp + o), last[g]));
-      QUORVANE_FIXED_LOOP
-      for (std::int32_t k = 2; k < unrolledTerms; ++k) {
-        if (k >= Na) break;
-        rec = S::add(rec, S::mul(S::load(p.aRows + k * Lp + o), S::load(out - k * Lp + o)));
-      }
-      for (std::int32_t k = unrolledTerms; k < Na; ++k)
-        rec = S::add(rec, S::mul(S::load(p.aRows + k * Lp + o), S::load(out - k * Lp + o)));
-      const V difference = S::sub(num, rec);
+      const V difference = S::sub(num[g], rec[g]);
       const V divisor = S::load(p.aRows + o);
       const V y = multiplies[g] ? S::mul(difference, divisor) : S::div(difference, divisor);
       S::store(out + o, y);
