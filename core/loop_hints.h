@@ -9,10 +9,15 @@
 // A build that only checks behaviour (the sanitizers' -O1 builds) defines
 // QUORVANE_NO_UNROLL: there the hint changes nothing that is checked, and
 // unrolled and instrumented, the per-sample kernel takes minutes to compile.
+// Such a build also leaves out the per-sample kernel's copies for fixed
+// filter orders (QUORVANE_FIXED_ORDERS), which are the same code with the
+// lengths known, their tests of them gone.
 #ifdef QUORVANE_NO_UNROLL
 #define QUORVANE_FIXED_LOOP
+#define QUORVANE_FIXED_ORDERS 0
 #else
 #define QUORVANE_FIXED_LOOP _Pragma("GCC unroll 16")
+#define QUORVANE_FIXED_ORDERS 1
 #endif
 
 // For the steps of a per-sample loop: a call per sample would pass the

@@ -65,6 +65,13 @@ const FastCase fastCases[] = {
     // Filters longer than the kernel's unrolled terms, so that short lines'
     // later terms read the input history from its loop.
     {"SampleDelayZeroLongFilters", sampleKernel, true, 0, 0, {200, 400}, {0, 6}, zeroAndOne, {7, 10}, {1, 9}, 20, 36700},
+    // First and third order, which have kernels of their own, with delays
+    // below the width and without (signals long enough that two lines'
+    // rings fit their blocks).
+    {"SampleFirstOrderShort", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {2, 2}, {2, 2}, 16, 36800},
+    {"SampleFirstOrderLong", sampleKernel, true, 0, 0, {1200, 2000}, {8, 300}, atWidth, {2, 2}, {2, 2}, 16, 36850},
+    {"SampleThirdOrderShort", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, belowWidth, {4, 4}, {4, 4}, 16, 36900},
+    {"SampleThirdOrderLong", sampleKernel, true, 0, 0, {1200, 2000}, {8, 300}, atWidth, {4, 4}, {4, 4}, 16, 36950},
     {"SingleLineShortDelays", lineKernel, false, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
     {"SingleLineLongDelays", lineKernel, false, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
     // The filter lengths the single-line kernel has compiled in.
