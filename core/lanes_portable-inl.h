@@ -22,6 +22,10 @@ struct PortableLanes {
   };
   static const int W = Width;
   static const int registers = Registers;
+  // No copies of the per-sample kernel for fixed filter orders: they are
+  // the runtime-order kernel with two constants, the native paths' tests
+  // run them, and here they would double the slowest file's compile.
+  static const bool fixedOrders = false;
   static V zero() { return set1(0.0); }
   static V set1(double value) {
     V r;

@@ -27,6 +27,8 @@ struct Vector2Lanes {
 #else
   static const int registers = 8;
 #endif
+  // The per-sample kernel has copies for fixed filter orders here.
+  static const bool fixedOrders = true;
   static V zero() { return V{0.0, 0.0}; }
   static V set1(double v) { return V{v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double2Unaligned *>(p); }

@@ -426,7 +426,7 @@ void runSampleKernelOf(const NetworkShapeArgs &net, const SamplePlan &plan) {
 // instructions a sample at 4 lines, a tenth at 8 and 12 (callgrind).
 template <class S, int Gmax, bool Short>
 void runSampleKernel(const NetworkShapeArgs &net, const SamplePlan &plan) {
-  if constexpr (QUORVANE_FIXED_ORDERS) {
+  if constexpr (QUORVANE_FIXED_ORDERS && S::fixedOrders) {
     if (net.Nb == 2 && net.Na == 2) return runSampleKernelOf<S, Gmax, Short, 2>(net, plan);
     if (net.Nb == 4 && net.Na == 4) return runSampleKernelOf<S, Gmax, Short, 4>(net, plan);
   }
