@@ -19,8 +19,8 @@
 // and sum rounded on its own (no FMA: this code must never be compiled with
 // -mfma or with contraction on), a true division by a(j, 0) (or the
 // multiply by its exact reciprocal that gives the same bits, see
-// exact_reciprocal.h), and no test of any value. Vector width, tiling and the order in which whole sums are
-// visited change nothing in the results.
+// exact_reciprocal.h), and no test of any value. Vector width, tiling and
+// the order in which whole sums are visited change nothing in the results.
 //
 // The lane header for S comes first.
 #ifndef QUORVANE_CORE_BLOCKED_KERNEL_INL_H
