@@ -145,9 +145,10 @@ void numeratorBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
 
 // G vectors of lines from line j0 on, through the block. The last output of
 // each lane stays in a register: it is the recursion's critical path
-// (multiply, the sum's adds, subtract, divide), and a store and reload
-// would lengthen it. After each sample the sweep runs stepsEach steps of
-// other work that does not depend on the recursion (see FeedbackSweep).
+// (multiply, the sum's adds, subtract, divide or multiply), and a store
+// and reload would lengthen it. After each sample the sweep runs stepsEach
+// steps of other work that does not depend on the recursion (see
+// FeedbackSweep).
 template <class S, int G, class Sweep>
 void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
                     std::int32_t j0, Sweep &sweepAt, std::int64_t stepsEach) {

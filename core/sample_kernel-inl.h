@@ -218,7 +218,8 @@ struct SampleKernel {
     }
     for (std::int32_t k = unrolledTerms; k < Nb; ++k) numeratorTerm(num, i, k, in, signal, prior);
     // The last output stays in a register: it starts the critical path
-    // (multiply, the recursion's adds, subtract, divide) of the next.
+    // (multiply, the recursion's adds, subtract, divide or multiply) of the
+    // next.
     if (Na >= 2)
       QUORVANE_FIXED_LOOP
       for (int g = 0; g < G; ++g)
