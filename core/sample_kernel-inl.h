@@ -86,8 +86,13 @@ struct SampleKernel {
   QUORVANE_INLINE std::int32_t numeratorLength() const { return Order > 0 ? Order : net.Nb; }
   QUORVANE_INLINE std::int32_t denominatorLength() const { return Order > 0 ? Order : net.Na; }
 
-  QUORVANE_INLINE double *inputRow(std::int32_t q) const {
-    return p.inputRows + static_cast<std::size_t>(q & p.ringMask) * Lp;
+  // Rows count time from the signal's start, so that a group (which starts
+  // a whole number of groups after it) never wraps in the ring or the
+  // history: a sample's rows are its group's first plus its row in the
+  // group, known when compiled, which spares the address arithmetic of
+  // every sample.
+  QUORVANE_INLINE double *inputRow(std::int32_t i) const {
+    return p.inputRows + static_cast<std::size_t>((i - net.P) & p.ringMask) * Lp;
   }
   // Row h of the output rows: Na-1 rows of history, then the group.
   QUORVANE_INLINE double *outputRow(std::int32_t h) const {
@@ -95,7 +100,7 @@ struct SampleKernel {
   }
   // Every line's input at time t.
   QUORVANE_INLINE double *historyRow(std::int32_t t) const {
-    return p.historyRows + static_cast<std::size_t>(t & p.historyMask) * Lp;
+    return p.historyRows + static_cast<std::size_t>((t - net.P) & p.historyMask) * Lp;
   }
 
   void fillTables() const {
@@ -201,7 +206,7 @@ struct SampleKernel {
     const std::int32_t Nb = numeratorLength(), Na = denominatorLength();
     // The newest input row this sample reads; the older ones lie before it
     // (the ring's repeated rows make that true at its start too).
-    const double *in = inputRow(i);
+    const double *in = inputRow(i - r) + static_cast<std::size_t>(r) * Lp;
     const double *signal = p.signalRows + static_cast<std::size_t>(r) * Lp;
     double *out = outputRow(Na - 1 + r);
     // Short filters, the usual case, run unrolled; longer ones go on in a
@@ -261,7 +266,7 @@ struct SampleKernel {
       }
     }
     // The inputs: the feedback sum, then the signal sample.
-    double *inputs = historyRow(i);
+    double *inputs = historyRow(i - r) + static_cast<std::size_t>(r) * Lp;
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       if constexpr (Short) {
@@ -278,7 +283,7 @@ struct SampleKernel {
   // its repeat before row 0.
   QUORVANE_INLINE void storeInput(std::size_t j, std::int32_t i0, const double *values,
                                   int count) const {
-    const std::int32_t first = (i0 + delay[j]) & p.ringMask;
+    const std::int32_t first = (i0 - net.P + delay[j]) & p.ringMask;
     double *row = p.inputRows + static_cast<std::size_t>(first) * Lp + j;
     if (first + count <= ringRows - mirrored) {
       QUORVANE_FIXED_LOOP
@@ -296,7 +301,7 @@ struct SampleKernel {
 
   // The same for a whole group, the values straight from their register.
   QUORVANE_INLINE void storeInputs(std::size_t j, std::int32_t i0, V values) const {
-    const std::int32_t first = (i0 + delay[j]) & p.ringMask;
+    const std::int32_t first = (i0 - net.P + delay[j]) & p.ringMask;
     if (first + W <= ringRows - mirrored) {
       double *row = p.inputRows + static_cast<std::size_t>(first) * Lp + j;
       QUORVANE_FIXED_LOOP
@@ -320,7 +325,7 @@ struct SampleKernel {
       QUORVANE_FIXED_LOOP
       for (int r = 0; r < W; ++r) {
         y[r] = S::load(outputRow(denominatorLength() - 1 + r) + g * W);
-        in[r] = S::load(historyRow(i0 + r) + g * W);
+        in[r] = S::load(historyRow(i0) + r * Lp + g * W);
       }
       S::transpose(y);
       S::transpose(in);

@@ -5,9 +5,10 @@
 // time, with lanes across lines, whatever the delays (single lines have a
 // scalar kernel of their own). A line's input is stored where its own
 // numerator will read it: row q of the input ring holds, in lane j, what
-// entered line j at time q - d(j), so one vector load per numerator term
-// serves every line despite their different delays. A group's new inputs
-// are scattered, one lane at a time, to the rows their delays point at.
+// entered line j at time q - d(j) (times counted from the signal's start,
+// modulo the ring), so one vector load per numerator term serves every
+// line despite their different delays. A group's new inputs are
+// scattered, one lane at a time, to the rows their delays point at.
 // Lines shorter than a vector never go to the ring: their numerators read
 // a short history of whole input rows (the newest kept in a register), so
 // that no input waits on a scattered store. Everything of one sample sits
@@ -40,8 +41,8 @@ struct SamplePlan {
                            // group of W samples, then the group's
   double *signalRows;      // W rows of Lp: a group's signal samples, row
                            // r lane j holding x(i0 + r - P, j), 0 padded
-  // The newest inputs of every line, row t (time t, not delay-shifted) at
-  // historyRows[(t & historyMask) * Lp]: what the lines shorter than W read,
+  // The newest inputs of every line, time t (not delay-shifted) at
+  // historyRows[((t - P) & historyMask) * Lp]: what the lines shorter than W read,
   // and the group's inputs the ring's scatter takes.
   double *historyRows;
   std::int32_t historyMask;
