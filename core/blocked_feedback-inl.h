@@ -40,6 +40,7 @@ template <class S, int RV, int C>
 QUORVANE_INLINE void feedbackSteps(typename S::V (&acc)[C][RV], const double *&yk,
                                    const double *&gains, std::int32_t n,
                                    std::size_t stride, std::size_t L) {
+  QUORVANE_FOUR_AT_A_TIME
   for (; n > 0; --n, yk += stride, gains += L) {
     typename S::V yv[RV];
     QUORVANE_FIXED_LOOP

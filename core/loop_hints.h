@@ -14,9 +14,11 @@
 // lengths known, their tests of them gone.
 #ifdef QUORVANE_NO_UNROLL
 #define QUORVANE_FIXED_LOOP
+#define QUORVANE_FOUR_AT_A_TIME
 #define QUORVANE_FIXED_ORDERS 0
 #else
 #define QUORVANE_FIXED_LOOP _Pragma("GCC unroll 16")
+#define QUORVANE_FOUR_AT_A_TIME _Pragma("GCC unroll 4")
 #define QUORVANE_FIXED_ORDERS 1
 #endif
 
