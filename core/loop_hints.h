@@ -6,8 +6,12 @@
 // compile time; unrolled, their accumulators live in registers instead of
 // a stack array (GCC at -O2 would otherwise keep them in memory).
 //
+// A loop of a run-time trip count with a short body (a feedback tile's step
+// through the terms) goes four at a time: its counter and pointers then
+// cost a quarter as much next to the multiplies and adds.
+//
 // A build that only checks behaviour (the sanitizers' -O1 builds) defines
-// QUORVANE_NO_UNROLL: there the hint changes nothing that is checked, and
+// QUORVANE_NO_UNROLL: there the hints change nothing that is checked, and
 // unrolled and instrumented, the per-sample kernel takes minutes to compile.
 // Such a build also leaves out the per-sample kernel's copies for fixed
 // filter orders (QUORVANE_FIXED_ORDERS), which are the same code with the
