@@ -148,14 +148,16 @@ void numeratorBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len) {
 // (multiply, the sum's adds, subtract, divide or multiply), and a store
 // and reload would lengthen it. After each sample the sweep runs stepsEach
 // steps of other work that does not depend on the recursion (see
-// FeedbackSweep).
-template <class S, int G, class Sweep>
+// FeedbackSweep). Order: Na when above 0, fixed when compiled for the usual
+// first- and third-order filters so that the terms' loop needs no tests;
+// the network's own Na otherwise.
+template <class S, int G, int Order, class Sweep>
 void recursionGroup(const BlockedRun &run, std::int32_t i0, std::int32_t len,
                     std::int32_t j0, Sweep &sweepAt, std::int64_t stepsEach) {
   const NetworkShapeArgs &net = *run.net;
   const BlockedPlan &p = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(p.Lp);
-  const std::int32_t Na = net.Na;
+  const std::int32_t Na = Order > 0 ? Order : net.Na;
   const double *a = p.aRows + j0;
   // A local copy, so that the sweep's sums can stay in registers.
   Sweep sweep = sweepAt;
@@ -206,20 +208,31 @@ struct NoSweep {
   void steps(std::int64_t) {}
 };
 
-template <class S, int Gmax, class Sweep>
-void recursionBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len, Sweep &sweep) {
+template <class S, int Gmax, int Order, class Sweep>
+void recursionBlockOf(const BlockedRun &run, std::int32_t i0, std::int32_t len, Sweep &sweep) {
   const std::int32_t Lp = run.plan->Lp;
   const std::int32_t groups = (Lp + Gmax * S::W - 1) / (Gmax * S::W);
   const std::int64_t stepsEach = sweep.stepsPer(groups * len);
   std::int32_t j = 0;
   for (; j + Gmax * S::W <= Lp; j += Gmax * S::W)
-    recursionGroup<S, Gmax>(run, i0, len, j, sweep, stepsEach);
+    recursionGroup<S, Gmax, Order>(run, i0, len, j, sweep, stepsEach);
   switch ((Lp - j) / S::W) {
-    case 3: recursionGroup<S, 3>(run, i0, len, j, sweep, stepsEach); break;
-    case 2: recursionGroup<S, 2>(run, i0, len, j, sweep, stepsEach); break;
-    case 1: recursionGroup<S, 1>(run, i0, len, j, sweep, stepsEach); break;
+    case 3: recursionGroup<S, 3, Order>(run, i0, len, j, sweep, stepsEach); break;
+    case 2: recursionGroup<S, 2, Order>(run, i0, len, j, sweep, stepsEach); break;
+    case 1: recursionGroup<S, 1, Order>(run, i0, len, j, sweep, stepsEach); break;
     default: break;
   }
+}
+
+// First- and third-order filters (Na = 2 or 4) have copies of their own
+// (about half the recursion's instructions at 16 lines, third order).
+template <class S, int Gmax, class Sweep>
+void recursionBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len, Sweep &sweep) {
+  if constexpr (QUORVANE_FIXED_ORDERS) {
+    if (run.net->Na == 2) return recursionBlockOf<S, Gmax, 2>(run, i0, len, sweep);
+    if (run.net->Na == 4) return recursionBlockOf<S, Gmax, 4>(run, i0, len, sweep);
+  }
+  recursionBlockOf<S, Gmax, 0>(run, i0, len, sweep);
 }
 
 // Before a block's recursion: slide the output rows when the block would

@@ -85,6 +85,11 @@ const FastCase fastCases[] = {
     {"BlockRingsWrap", blockKernel, false, 0, 14, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
     {"BlockWholeVectors", blockKernel, false, 0, 40, {300, 3000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 30, 80000},
     {"BlockLongestBlocks", blockKernel, false, 0, 70, {2000, 9000}, {64, 700}, rangeLow, {1, 4}, {1, 4}, 12, 90000},
+    // First and third order, whose recursion has copies of its own, and
+    // 64 lines or more, which take shorter blocks.
+    {"BlockFirstOrder", blockKernel, false, 0, 40, {300, 3000}, {16, 300}, rangeLow, {2, 2}, {2, 2}, 12, 96000},
+    {"BlockThirdOrder", blockKernel, false, 0, 40, {300, 3000}, {16, 300}, rangeLow, {4, 4}, {4, 4}, 12, 96100},
+    {"BlockSixtyFourLines", blockKernel, false, 64, 70, {300, 900}, {64, 300}, rangeLow, {1, 4}, {1, 4}, 6, 96200},
     // Outputs of more than 8 MB, which the block kernel streams past the
     // cache.
     {"BlockStreamedOutputs", blockKernel, false, 60, 70, {18000, 20000}, {64, 700}, rangeLow, {1, 3}, {1, 3}, 2, 95000},
