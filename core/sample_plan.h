@@ -42,8 +42,8 @@ struct SamplePlan {
   double *signalRows;      // W rows of Lp: a group's signal samples, row
                            // r lane j holding x(i0 + r - P, j), 0 padded
   // The newest inputs of every line, time t (not delay-shifted) at
-  // historyRows[((t - P) & historyMask) * Lp]: what the lines shorter than W read,
-  // and the group's inputs the ring's scatter takes.
+  // historyRows[((t - P) & historyMask) * Lp]: what the lines shorter than
+  // W read, and the group's inputs the ring's scatter takes.
   double *historyRows;
   std::int32_t historyMask;
   // W rows of Lp: row e has every bit set in lane j when line j's delay is
