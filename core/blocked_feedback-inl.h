@@ -39,9 +39,9 @@ FeedbackTargets<C> feedbackTargets(const BlockedRun &run, std::int32_t i0, std::
 template <class S, int RV, int C>
 QUORVANE_INLINE void feedbackSteps(typename S::V (&acc)[C][RV], const double *&yk,
                                    const double *&gains, std::int32_t n,
-                                   std::size_t stride, std::size_t L) {
+                                   std::size_t stride, std::size_t termStep) {
   QUORVANE_FOUR_AT_A_TIME
-  for (; n > 0; --n, yk += stride, gains += L) {
+  for (; n > 0; --n, yk += stride, gains += termStep) {
     typename S::V yv[RV];
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) yv[v] = S::load(yk + v * S::W);
@@ -88,31 +88,31 @@ QUORVANE_INLINE void clearSums(typename S::V (&acc)[C][RV]) {
 
 // C lines from j0 by RV vectors of samples from r0, through all L terms.
 template <class S, int RV, int C>
-void feedbackTile(const BlockedRun &run, const FeedbackTargets<C> &to, std::int32_t j0,
-                  std::int32_t r0, bool mirrored) {
+void feedbackTile(const BlockedRun &run, const FeedbackGains &g, const FeedbackTargets<C> &to,
+                  std::int32_t j0, std::int32_t r0, bool mirrored) {
   const NetworkShapeArgs &net = *run.net;
   typename S::V acc[C][RV];
   clearSums<S, RV, C>(acc);
   const double *yk = lineValues(run, 0) + r0;
-  const double *gains = net.A + j0;
+  const double *gains = g.base + static_cast<std::size_t>(j0) * g.groupScale;
   feedbackSteps<S, RV, C>(acc, yk, gains, net.L,
-                          static_cast<std::size_t>(run.plan->yLineStride),
-                          static_cast<std::size_t>(net.L));
+                          static_cast<std::size_t>(run.plan->yLineStride), g.termStep);
   storeFeedback<S, RV, C>(run, acc, to, r0, mirrored);
 }
 
 // Lines [j0, j1) in steps of C, the block's samples from r0 on.
 template <class S, int RV, int C>
-void feedbackLines(const BlockedRun &run, std::int32_t i0, std::int32_t len,
-                   std::int32_t j0, std::int32_t j1, bool mirrored, std::int32_t r0 = 0) {
+void feedbackLines(const BlockedRun &run, const FeedbackGains &g, std::int32_t i0,
+                   std::int32_t len, std::int32_t j0, std::int32_t j1, bool mirrored,
+                   std::int32_t r0 = 0) {
   const std::int32_t tile = RV * S::W;
   const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
   for (std::int32_t j = j0; j < j1; j += C) {
     const FeedbackTargets<C> to = feedbackTargets<C>(run, i0, j);
     std::int32_t r = r0;
-    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, to, j, r, mirrored);
-    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, to, j, r, mirrored);
-    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, to, j, r, mirrored);
+    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, g, to, j, r, mirrored);
+    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, g, to, j, r, mirrored);
+    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, g, to, j, r, mirrored);
   }
 }
 
@@ -129,8 +129,8 @@ void feedbackBlock(const BlockedRun &run, std::int32_t i0, std::int32_t len,
                    std::int32_t r0 = 0) {
   const bool mirrored = mirroredBlock(run, i0);
   const std::int32_t L = run.net->L, Lc = L - L % C;
-  feedbackLines<S, RV, C>(run, i0, len, 0, Lc, mirrored, r0);
-  feedbackLines<S, RV, 1>(run, i0, len, Lc, L, mirrored);
+  feedbackLines<S, RV, C>(run, run.groupGains, i0, len, 0, Lc, mirrored, r0);
+  feedbackLines<S, RV, 1>(run, run.lineGains, i0, len, Lc, L, mirrored);
 }
 
 // A lagged block's whole tiles, a few k steps at a time, run between the
@@ -184,7 +184,7 @@ struct FeedbackSweep {
       if (n > count) n = static_cast<std::int32_t>(count);
       count -= n;
       k += n;
-      feedbackSteps<S, RV, C>(acc, yk, gains, n, stride, static_cast<std::size_t>(L));
+      feedbackSteps<S, RV, C>(acc, yk, gains, n, stride, run->groupGains.termStep);
       if (k == L) finishTile();
     }
   }
@@ -206,7 +206,7 @@ struct FeedbackSweep {
   void startTile() {
     k = 0;
     yk = lineValues(*run, 0) + tile * RV * S::W;
-    gains = run->net->A + group * C;
+    gains = run->groupGains.base + static_cast<std::size_t>(group) * C * run->groupGains.groupScale;
     clearSums<S, RV, C>(acc);
   }
 

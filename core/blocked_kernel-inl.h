@@ -40,6 +40,19 @@ void finishBlock(BlockedRun &run, std::int32_t i0, std::int32_t len, bool feedba
   if (feedback) feedbackBlock<S, RV, C>(run, i0, len);
 }
 
+// A's gains into copy, each group of C lines' gains term by term in one
+// run: A(j0 + c, k) at copy[j0 * L + k * C + c]. The lines after the last
+// whole group keep reading A.
+template <int C>
+FeedbackGains regroupGains(const NetworkShapeArgs &net, double *copy) {
+  const std::size_t L = static_cast<std::size_t>(net.L), Lc = L - L % C;
+  for (std::size_t j0 = 0; j0 < Lc; j0 += C)
+    for (std::size_t k = 0; k < L; ++k)
+      for (std::size_t c = 0; c < static_cast<std::size_t>(C); ++c)
+        copy[j0 * L + k * C + c] = net.A[(j0 + c) + L * k];
+  return {copy, L, static_cast<std::size_t>(C)};
+}
+
 // RV x C is the feedback tile (vectors of samples by lines), Gmax the most
 // vectors of lines whose recursion runs side by side; both sized to the
 // register file. Spread runs a lagged block's feedback tiles between the
@@ -53,6 +66,8 @@ bool runBlocked(const NetworkShapeArgs &net, double *s, double *y) {
   run.net = &net;
   run.plan = &plan;
   run.yBase = net.P - (net.Na - 1);
+  run.lineGains = {net.A, 1, static_cast<std::size_t>(net.L)};
+  run.groupGains = plan.gains ? regroupGains<C>(net, plan.gains) : run.lineGains;
 
   const std::size_t L = static_cast<std::size_t>(net.L), Lp = static_cast<std::size_t>(plan.Lp);
   for (std::int32_t k = 0; k < net.Na; ++k)

@@ -97,6 +97,8 @@ bool planBlocked(const NetworkShapeArgs &net, std::int32_t W, double *s,
   p.numRows = p.aRows + Na * Lp;
   p.yRows = p.numRows + std::int64_t(p.B) * Lp;
   p.yLines = p.yRows + rows * Lp;
+  const std::int64_t used = align + (p.yLines - p.aRows) + L * p.yLineStride;
+  p.gains = used + L * L <= room ? p.yLines + L * p.yLineStride : nullptr;
   *plan = p;
   return true;
 }

@@ -50,6 +50,9 @@ struct BlockedPlan {
   double *yLines;       // L lines of yLineStride: the finished block again,
                         // line by line, for the outputs and the feedback
   std::int32_t yLineStride;
+  double *gains;        // L*L: A regrouped for the feedback's tiles (see
+                        // FeedbackGains), or null where the block has no
+                        // room left for it (the tiles then read A itself)
 
   // When blocks hold at least a 64-byte line of samples and Y's doubles are
   // aligned as doubles, Y is written in whole lines (see outputsBlock): each

@@ -18,11 +18,23 @@
 
 namespace {
 
+// Where a feedback tile finds its gains: the group of lines from j0 starts
+// at base + j0 * groupScale, and each term k steps on by termStep, the
+// group's gains side by side. A itself is {A, 1, L}; the copy runBlocked
+// regroups into the y block is {copy, L, C}, each group's gains one run of
+// memory (5 % faster at 64 lines than A's half-used cache line a term).
+struct FeedbackGains {
+  const double *base;
+  std::size_t groupScale, termStep;
+};
+
 // Where the output rows stand during one call.
 struct BlockedRun {
   const NetworkShapeArgs *net;
   const BlockedPlan *plan;
   std::int32_t yBase;  // sample held in output row 0
+  FeedbackGains groupGains;  // for whole groups of the tile's lines
+  FeedbackGains lineGains;   // for the lines after them, one at a time: A
 };
 
 // Line's input at position i; runs of up to sMirror positions from there
