@@ -94,7 +94,7 @@ void feedbackTile(const BlockedRun &run, const FeedbackGains &g, const FeedbackT
   typename S::V acc[C][RV];
   clearSums<S, RV, C>(acc);
   const double *yk = lineValues(run, 0) + r0;
-  const double *gains = g.base + static_cast<std::size_t>(j0) * g.groupScale;
+  const double *gains = g.group(j0);
   feedbackSteps<S, RV, C>(acc, yk, gains, net.L,
                           static_cast<std::size_t>(run.plan->yLineStride), g.termStep);
   storeFeedback<S, RV, C>(run, acc, to, r0, mirrored);
@@ -206,7 +206,7 @@ struct FeedbackSweep {
   void startTile() {
     k = 0;
     yk = lineValues(*run, 0) + tile * RV * S::W;
-    gains = run->groupGains.base + static_cast<std::size_t>(group) * C * run->groupGains.groupScale;
+    gains = run->groupGains.group(group * C);
     clearSums<S, RV, C>(acc);
   }
 

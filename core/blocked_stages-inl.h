@@ -26,6 +26,10 @@ namespace {
 struct FeedbackGains {
   const double *base;
   std::size_t groupScale, termStep;
+  // Term 0 of the group from line j0.
+  const double *group(std::int32_t j0) const {
+    return base + static_cast<std::size_t>(j0) * groupScale;
+  }
 };
 
 // Where the output rows stand during one call.
