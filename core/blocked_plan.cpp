@@ -5,16 +5,16 @@ namespace {
 // Below this many samples the general path is as quick as setting up.
 const std::int32_t fewestSamples = 16;
 
-// Networks of a few lines are bound by one line's recursion latency, so
-// their blocks stay short enough for the processor to see the next block's
-// recursion while the last one's feedback runs. Wider ones are bound by the
-// feedback product, whose tiles want longer blocks (16 lines in eight
-// lanes: 30 % faster with 32 samples than with 8, and 5 % faster again with
-// 64; 128 gained nothing more), as long as the block's line copy, which
-// every tile reads, stays within a 32 kB first-level cache: from 64 lines
-// (40 kB at 64 samples) 32 samples were 4-6 % faster at 64 lines and 6 % at
-// 128 in four lanes, where at 32 and 48 lines they were 4-16 % slower.
-std::int32_t longestBlock(std::int32_t L) { return L <= 8 ? 8 : L < 64 ? 64 : 32; }
+// Long blocks suit every width of network: the feedback product's tiles
+// get more samples to work on (16 lines in eight lanes: 30 % faster with
+// 32 samples than with 8, and 5 % faster again with 64; 128 gained nothing
+// more), and at 2 to 8 lines in two and four lanes blocks of 8 samples took
+// 1.6-1.8 times as long as blocks of 64. The block's line copy, which every
+// tile reads, should still stay within a 32 kB first-level cache: from 64
+// lines (40 kB at 64 samples) 32 samples were 4-6 % faster at 64 lines and
+// 6 % at 128 in four lanes, where at 32 and 48 lines they were 4-16 %
+// slower.
+std::int32_t longestBlock(std::int32_t L) { return L < 64 ? 64 : 32; }
 
 // Outputs larger than this are written with streaming stores: they would
 // not stay in cache for the caller anyway, and a store that misses must
