@@ -59,14 +59,22 @@ struct VectorPath {
   // only networks wider than the next path of its kind takes per sample:
   // narrower ones leave most of each vector idle.
   std::int32_t sampleMostLines;
+  // The same when every delay is at least sampleLongDelay, so that the
+  // block kernel runs blocks of 32 samples or more (see kernel_choice-inl.h).
+  std::int32_t sampleMostLinesLongDelays;
   // Portable lanes with the width and register budget of a native path,
   // so that its kernel configuration runs on any machine. Reached only by
   // forcing; never chosen.
   bool standIn;
 };
 
+// The smallest delay from which the block kernel runs blocks of 32 samples
+// or more (a block is at most half the smallest delay).
+const std::int32_t sampleLongDelay = 64;
+
 inline VectorPath vectorPathRow(const char *name, std::int32_t lanes, std::int32_t registers,
-                                std::int32_t sampleMostLines, bool (*supported)(),
+                                std::int32_t sampleMostLines,
+                                std::int32_t sampleMostLinesLongDelays, bool (*supported)(),
                                 DelayNetworkKernel (*run)(const NetworkShapeArgs &, double *,
                                                           double *),
                                 bool standIn) {
@@ -77,6 +85,7 @@ inline VectorPath vectorPathRow(const char *name, std::int32_t lanes, std::int32
   row.supported = supported;
   row.run = run;
   row.sampleMostLines = sampleMostLines;
+  row.sampleMostLinesLongDelays = sampleMostLinesLongDelays;
   row.standIn = standIn;
   return row;
 }

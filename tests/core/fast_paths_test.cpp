@@ -34,12 +34,17 @@ struct Range {
 // reads its plain signal sample before that sample's feedback).
 enum SmallestDelay { rangeLow, atWidth, belowWidth, zeroAndOne };
 
+// How many lines, against the per-sample kernel's reach: up to it, up to
+// its reach when every delay is long, between the two (networks the block
+// kernel takes only for their long delays), or the case's own range.
+enum LineRange { narrowLines, narrowLongDelayLines, thirdVectorLines, givenLines };
+
 struct FastCase {
   const char *name;
   DelayNetworkKernel kernel;
-  bool narrow;     // lines 2 .. the per-sample kernel's reach, else
-  int fewestLines, mostLines;  // these (a fewestLines of 0: just past the
-                               // per-sample kernel's reach)
+  LineRange range;
+  int fewestLines, mostLines;  // givenLines: these (a fewestLines of 0: just
+                               // past the per-sample kernel's reach)
   Range N, delay;
   SmallestDelay smallest;
   Range Nb, Na;
@@ -52,47 +57,52 @@ const DelayNetworkKernel blockKernel = delayNetworkBlockKernel;
 const DelayNetworkKernel lineKernel = delayNetworkLineKernel;
 
 const FastCase fastCases[] = {
-    {"SampleShortDelays", sampleKernel, true, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
-    {"SampleLongDelays", sampleKernel, true, 0, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
-    {"SampleRingsWrap", sampleKernel, true, 0, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
+    {"SampleShortDelays", sampleKernel, narrowLines, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
+    {"SampleLongDelays", sampleKernel, narrowLines, 0, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
+    {"SampleRingsWrap", sampleKernel, narrowLines, 0, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
     // Short lines need a signal group, a short history and lane masks
     // beside the usual tables: below about 80 samples a two-line network's
     // blocks have no room for them, and the block kernel takes it.
-    {"SampleDelayBelowWidth", sampleKernel, true, 0, 0, {80, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
-    {"SampleDelayZeroAndOne", sampleKernel, true, 0, 0, {80, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
-    {"SampleDelayZeroAndLong", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {0, 4}, {1, 4}, 20, 36200},
-    {"SampleDelayZeroRingsWrap", sampleKernel, true, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, {1, 3}, {1, 3}, 6, 36500},
+    {"SampleDelayBelowWidth", sampleKernel, narrowLines, 0, 0, {80, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
+    {"SampleDelayZeroAndOne", sampleKernel, narrowLines, 0, 0, {80, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
+    {"SampleDelayZeroAndLong", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {0, 4}, {1, 4}, 20, 36200},
+    {"SampleDelayZeroRingsWrap", sampleKernel, narrowLines, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, {1, 3}, {1, 3}, 6, 36500},
     // Filters longer than the kernel's unrolled terms, so that short lines'
     // later terms read the input history from its loop.
-    {"SampleDelayZeroLongFilters", sampleKernel, true, 0, 0, {200, 400}, {0, 6}, zeroAndOne, {7, 10}, {1, 9}, 20, 36700},
+    {"SampleDelayZeroLongFilters", sampleKernel, narrowLines, 0, 0, {200, 400}, {0, 6}, zeroAndOne, {7, 10}, {1, 9}, 20, 36700},
     // First and third order, which have kernels of their own, with delays
     // below the width and without (signals long enough that two lines'
     // rings fit their blocks).
-    {"SampleFirstOrderShort", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {2, 2}, {2, 2}, 16, 36800},
-    {"SampleFirstOrderLong", sampleKernel, true, 0, 0, {1200, 2000}, {8, 300}, atWidth, {2, 2}, {2, 2}, 16, 36850},
-    {"SampleThirdOrderShort", sampleKernel, true, 0, 0, {1200, 2000}, {0, 400}, belowWidth, {4, 4}, {4, 4}, 16, 36900},
-    {"SampleThirdOrderLong", sampleKernel, true, 0, 0, {1200, 2000}, {8, 300}, atWidth, {4, 4}, {4, 4}, 16, 36950},
-    {"SingleLineShortDelays", lineKernel, false, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
-    {"SingleLineLongDelays", lineKernel, false, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
+    {"SampleFirstOrderShort", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {2, 2}, {2, 2}, 16, 36800},
+    {"SampleFirstOrderLong", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, {2, 2}, {2, 2}, 16, 36850},
+    {"SampleThirdOrderShort", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {0, 400}, belowWidth, {4, 4}, {4, 4}, 16, 36900},
+    {"SampleThirdOrderLong", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, {4, 4}, {4, 4}, 16, 36950},
+    // Every delay long enough for long blocks: the per-sample kernel keeps
+    // the narrowest networks, the block kernel takes a third vector of
+    // lines.
+    {"SampleAllDelaysLong", sampleKernel, narrowLongDelayLines, 0, 0, {600, 2000}, {sampleLongDelay, 300}, rangeLow, {0, 4}, {1, 4}, 20, 36980},
+    {"BlockThirdVectorAllDelaysLong", blockKernel, thirdVectorLines, 0, 0, {600, 2000}, {sampleLongDelay, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37900},
+    {"SingleLineShortDelays", lineKernel, givenLines, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
+    {"SingleLineLongDelays", lineKernel, givenLines, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
     // The filter lengths the single-line kernel has compiled in.
-    {"SingleLineTwoByTwo", lineKernel, false, 1, 1, {16, 900}, {0, 300}, rangeLow, {2, 2}, {2, 2}, 8, 37300},
-    {"SingleLineFourByFour", lineKernel, false, 1, 1, {16, 900}, {0, 300}, rangeLow, {4, 4}, {4, 4}, 8, 37400},
-    {"SingleLineLongSignal", lineKernel, false, 1, 1, {9000, 20000}, {0, 40}, rangeLow, {1, 6}, {1, 6}, 6, 37500},
-    {"BlockDelayZeroAndOne", blockKernel, false, 0, 40, {16, 300}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 30, 38000},
-    {"BlockDelayOneAndTwo", blockKernel, false, 0, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
-    {"BlockManyLines", blockKernel, false, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
-    {"BlockShorterThanABlock", blockKernel, false, 0, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
-    {"BlockRingsWrap", blockKernel, false, 0, 14, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
-    {"BlockWholeVectors", blockKernel, false, 0, 40, {300, 3000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 30, 80000},
-    {"BlockLongestBlocks", blockKernel, false, 0, 70, {2000, 9000}, {64, 700}, rangeLow, {1, 4}, {1, 4}, 12, 90000},
+    {"SingleLineTwoByTwo", lineKernel, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, {2, 2}, {2, 2}, 8, 37300},
+    {"SingleLineFourByFour", lineKernel, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, {4, 4}, {4, 4}, 8, 37400},
+    {"SingleLineLongSignal", lineKernel, givenLines, 1, 1, {9000, 20000}, {0, 40}, rangeLow, {1, 6}, {1, 6}, 6, 37500},
+    {"BlockDelayZeroAndOne", blockKernel, givenLines, 0, 40, {16, 300}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 30, 38000},
+    {"BlockDelayOneAndTwo", blockKernel, givenLines, 0, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
+    {"BlockManyLines", blockKernel, givenLines, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
+    {"BlockShorterThanABlock", blockKernel, givenLines, 0, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
+    {"BlockRingsWrap", blockKernel, givenLines, 0, 14, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
+    {"BlockWholeVectors", blockKernel, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 30, 80000},
+    {"BlockLongestBlocks", blockKernel, givenLines, 0, 70, {2000, 9000}, {64, 700}, rangeLow, {1, 4}, {1, 4}, 12, 90000},
     // First and third order, whose recursion has copies of its own, and
     // 64 lines or more, which take shorter blocks.
-    {"BlockFirstOrder", blockKernel, false, 0, 40, {300, 3000}, {16, 300}, rangeLow, {2, 2}, {2, 2}, 12, 96000},
-    {"BlockThirdOrder", blockKernel, false, 0, 40, {300, 3000}, {16, 300}, rangeLow, {4, 4}, {4, 4}, 12, 96100},
-    {"BlockSixtyFourLines", blockKernel, false, 64, 70, {300, 900}, {64, 300}, rangeLow, {1, 4}, {1, 4}, 6, 96200},
+    {"BlockFirstOrder", blockKernel, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {2, 2}, {2, 2}, 12, 96000},
+    {"BlockThirdOrder", blockKernel, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {4, 4}, {4, 4}, 12, 96100},
+    {"BlockSixtyFourLines", blockKernel, givenLines, 64, 70, {300, 900}, {64, 300}, rangeLow, {1, 4}, {1, 4}, 6, 96200},
     // Outputs of more than 8 MB, which the block kernel streams past the
     // cache.
-    {"BlockStreamedOutputs", blockKernel, false, 60, 70, {18000, 20000}, {64, 700}, rangeLow, {1, 3}, {1, 3}, 2, 95000},
+    {"BlockStreamedOutputs", blockKernel, givenLines, 60, 70, {18000, 20000}, {64, 700}, rangeLow, {1, 3}, {1, 3}, 2, 95000},
 };
 
 const ValueMix &mixFor(unsigned seed) {
@@ -125,8 +135,14 @@ TEST_P(VectorPaths, MatchReference) {
   const std::int32_t narrowPath = expectedPath(param.path, 2);
   ASSERT_NE(narrowPath, noVectorPath);
   const int widest = pathTable().rows[narrowPath].sampleMostLines;
-  const Range lines = c.narrow ? Range{2, widest}
-                                : Range{c.fewestLines ? c.fewestLines : widest + 1, c.mostLines};
+  const int widestLong = pathTable().rows[narrowPath].sampleMostLinesLongDelays;
+  if (c.range == thirdVectorLines && widestLong == widest)
+    GTEST_SKIP() << "the per-sample kernel's reach does not depend on the delays here";
+  const Range lines = c.range == narrowLines            ? Range{2, widest}
+                      : c.range == narrowLongDelayLines ? Range{2, widestLong}
+                      : c.range == thirdVectorLines     ? Range{widestLong + 1, widest}
+                                                        : Range{c.fewestLines ? c.fewestLines : widest + 1,
+                                                                c.mostLines};
   forcedPath = param.path;
   for (int n = 0; n < c.networks; ++n) {
     const unsigned seed = c.firstSeed + unsigned(n);
