@@ -72,7 +72,7 @@ DelayNetworkRun runOnScratch(std::int32_t wanted, const double *x, std::int32_t 
     if (net.d[j] < net.dMin) net.dMin = net.d[j];
 
   const VectorPathTable table = vectorPathTable();
-  DelayNetworkRun ran = {pathFor(table, wanted, L), delayNetworkScalarKernel};
+  DelayNetworkRun ran = {pathFor(table, wanted, L, net.dMin), delayNetworkScalarKernel};
   if (ran.path != noVectorPath) ran.kernel = table.rows[ran.path].run(net, s, y);
   if (ran.kernel == delayNetworkScalarKernel) {
     ran.path = noVectorPath;

@@ -55,26 +55,19 @@ struct VectorPath {
   // or delayNetworkScalarKernel, having written nothing but scratch, when
   // the network suits none of its kernels.
   DelayNetworkKernel (*run)(const NetworkShapeArgs &net, double *s, double *y);
-  // The most lines its per-sample kernel takes. A path without one (0) runs
-  // only networks wider than the next path of its kind takes per sample:
-  // narrower ones leave most of each vector idle.
+  // The most lines its per-sample kernel takes, for the shortest delays
+  // (see sampleReach). A path without one (0) runs only networks the next
+  // path of its kind does not take per sample: narrower ones leave most of
+  // each vector idle.
   std::int32_t sampleMostLines;
-  // The same when every delay is at least sampleLongDelay, so that the
-  // block kernel runs blocks of 32 samples or more (see kernel_choice-inl.h).
-  std::int32_t sampleMostLinesLongDelays;
   // Portable lanes with the width and register budget of a native path,
   // so that its kernel configuration runs on any machine. Reached only by
   // forcing; never chosen.
   bool standIn;
 };
 
-// The smallest delay from which the block kernel runs blocks of 32 samples
-// or more (a block is at most half the smallest delay).
-const std::int32_t sampleLongDelay = 64;
-
 inline VectorPath vectorPathRow(const char *name, std::int32_t lanes, std::int32_t registers,
-                                std::int32_t sampleMostLines,
-                                std::int32_t sampleMostLinesLongDelays, bool (*supported)(),
+                                std::int32_t sampleMostLines, bool (*supported)(),
                                 DelayNetworkKernel (*run)(const NetworkShapeArgs &, double *,
                                                           double *),
                                 bool standIn) {
@@ -85,9 +78,23 @@ inline VectorPath vectorPathRow(const char *name, std::int32_t lanes, std::int32
   row.supported = supported;
   row.run = run;
   row.sampleMostLines = sampleMostLines;
-  row.sampleMostLinesLongDelays = sampleMostLinesLongDelays;
   row.standIn = standIn;
   return row;
+}
+
+// The most lines a per-sample kernel of mostLines takes from a network
+// whose smallest delay is dMin: the block kernel runs blocks of at most
+// half that delay, and the longer its blocks, the fewer lines the
+// per-sample kernel is faster for. Measured side by side in four lanes
+// (two where said): at 13 to 16 lines blocks win from a smallest delay of
+// 16 (16 lines: 78 against 92 ns a sample; with a delay of 0, blocks of
+// one sample took 318 against 69), at 9 to 12 from 64 (20-30 % less time
+// than per sample; even at 32); up to 8 lines per sample is as fast as
+// blocks or faster whatever the delays (7 and 8 lines in two lanes: 30-36
+// against 35-166 ns below a delay of 64, even from it).
+inline std::int32_t sampleReach(std::int32_t mostLines, std::int32_t dMin) {
+  const std::int32_t reach = dMin < 16 ? 16 : dMin < 64 ? 12 : 8;
+  return mostLines < reach ? mostLines : reach;
 }
 
 // The vector paths built for this architecture, widest first; a native
@@ -105,11 +112,13 @@ const std::int32_t noVectorPath = -1;
 const std::int32_t fastestVectorPath = -2;
 std::int32_t findVectorPath(const VectorPathTable &table, const char *name);
 
-// The row a network of L lines runs on when `wanted` is asked for: the
-// first row from `wanted` on, of its kind (native or stand-in), that the
-// processor supports and that takes L lines; noVectorPath when none does.
-// runDelayNetwork asks for fastestVectorPath.
-std::int32_t pathFor(const VectorPathTable &table, std::int32_t wanted, std::int32_t L);
+// The row a network of L lines whose smallest delay is dMin runs on when
+// `wanted` is asked for: the first row from `wanted` on, of its kind
+// (native or stand-in), that the processor supports and that takes the
+// network; noVectorPath when none does. runDelayNetwork asks for
+// fastestVectorPath.
+std::int32_t pathFor(const VectorPathTable &table, std::int32_t wanted, std::int32_t L,
+                     std::int32_t dMin);
 
 // What one call ran: a row of the table and one of its kernels, or
 // noVectorPath and the scalar kernel for the general path.

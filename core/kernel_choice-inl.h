@@ -18,10 +18,11 @@ namespace {
 
 // What was measured on x86 (8 vector registers), x86-64 (16) and AVX-512
 // on x86-64 (32):
-//  - narrow networks run per sample in up to three vectors of lines (two
-//    in 8 registers); eight lanes have no per-sample kernel, since a narrow
-//    network would leave most of each vector idle and zmm division is
-//    slower than ymm division on several processors;
+//  - narrow networks run per sample in up to four vectors of lines (two in
+//    8 registers), as far as sampleReach allows for their delays; eight
+//    lanes have no per-sample kernel, since a narrow network would leave
+//    most of each vector idle and zmm division is slower than ymm division
+//    on several processors;
 //  - the block kernel's feedback tile is two vectors of samples by four
 //    lines (two in 8 registers), and in eight lanes one vector of samples
 //    by eight lines (four in 8 registers), whose gains are then broadcast
@@ -33,25 +34,17 @@ namespace {
 //    state fit the registers together, so a lagged block's tiles run
 //    between the next block's recursion steps (see FeedbackSweep): about
 //    5 % faster at 16 lines and 2 % at 64; with 16 registers they spilled
-//    and ran slower than one stage after the other;
-//  - a third vector of lines is worth running per sample only while some
-//    delay is too short for the block kernel's long blocks: with every
-//    delay at least sampleLongDelay, blocks took 20-30 % less time than
-//    the per-sample kernel at 9 to 12 lines in four lanes (first and third
-//    order), about as long at 5 and 6 lines in two; with a smallest delay
-//    of 32 (blocks of 16) they were no faster, below it slower.
+//    and ran slower than one stage after the other.
 template <class S>
 struct KernelConfiguration {
   static const bool wide = S::W >= 8;
-  static const int sampleGroups = wide ? 0 : S::registers >= 16 ? 3 : 2;
-  static const int sampleGroupsLongDelays = sampleGroups < 2 ? sampleGroups : 2;
+  static const int sampleGroups = wide ? 0 : S::registers >= 16 ? 4 : 2;
   static const int tileVectors = wide ? 1 : 2;
   static const int tileLines = wide ? (S::registers >= 32 ? 8 : 4) : (S::registers >= 16 ? 4 : 2);
   static const int recursionVectors = S::registers >= 16 ? 4 : 2;
   static const bool spreadFeedback = wide && S::registers >= 32;
   // The most lines the per-sample kernel takes; 0 when there is none.
   static const int sampleMostLines = sampleGroups * S::W;
-  static const int sampleMostLinesLongDelays = sampleGroupsLongDelays * S::W;
 };
 
 // Narrow networks run per sample, wide ones in blocks; the kernel that ran,
@@ -63,9 +56,8 @@ DelayNetworkKernel runVectorKernels(const NetworkShapeArgs &net, double *s, doub
   // A single line is one recursion chain, which lanes would not shorten.
   if (runSingleLinePath(net, s, y)) return delayNetworkLineKernel;
   if constexpr (K::sampleGroups > 0) {
-    const std::int32_t most =
-        net.dMin >= sampleLongDelay ? K::sampleMostLinesLongDelays : K::sampleMostLines;
-    if (net.L <= most && runSamplePath<S, K::sampleGroups>(net, s, y))
+    if (net.L <= sampleReach(K::sampleMostLines, net.dMin) &&
+        runSamplePath<S, K::sampleGroups>(net, s, y))
       return delayNetworkSampleKernel;
   }
   if (runBlocked<S, K::tileVectors, K::tileLines, K::recursionVectors, K::spreadFeedback>(net, s, y))

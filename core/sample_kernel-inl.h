@@ -418,11 +418,12 @@ struct SampleKernel {
 
 template <class S, int Gmax, bool Short, int Order>
 void runSampleKernelOf(const NetworkShapeArgs &net, const SamplePlan &plan) {
-  // Gmax is at most 3 (the register file).
+  // Gmax is at most 4 (the register file).
   switch (plan.Lp / S::W) {
     case 1: SampleKernel<S, 1, Short, Order>(net, plan).run(); break;
     case 2: SampleKernel<S, Gmax >= 2 ? 2 : 1, Short, Order>(net, plan).run(); break;
-    default: SampleKernel<S, Gmax >= 3 ? 3 : 1, Short, Order>(net, plan).run(); break;
+    case 3: SampleKernel<S, Gmax >= 3 ? 3 : 1, Short, Order>(net, plan).run(); break;
+    default: SampleKernel<S, Gmax >= 4 ? 4 : 1, Short, Order>(net, plan).run(); break;
   }
 }
 

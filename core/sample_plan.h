@@ -1,7 +1,7 @@
 // How the per-sample path lays out its work in the two scratch blocks.
 //
-// The per-sample path is for narrow networks, whose lines all fit in a
-// vector or two: it runs the recursion exactly as written, one sample at a
+// The per-sample path is for narrow networks, whose lines all fit in a few
+// vectors (see sampleReach for how many): it runs the recursion exactly as written, one sample at a
 // time, with lanes across lines, whatever the delays (single lines have a
 // scalar kernel of their own). A line's input is stored where its own
 // numerator will read it: row q of the input ring holds, in lane j, what

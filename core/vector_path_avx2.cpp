@@ -34,7 +34,6 @@ DelayNetworkKernel runAvx2(const NetworkShapeArgs &net, double *s, double *y) {
 VectorPath avx2VectorPath() {
   typedef Vector4Lanes S;
   return vectorPathRow("avx2", S::W, S::registers, KernelConfiguration<S>::sampleMostLines,
-                       KernelConfiguration<S>::sampleMostLinesLongDelays,
                        x86HasAvx2, runAvx2, false);
 }
 

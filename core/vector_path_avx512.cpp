@@ -39,7 +39,6 @@ DelayNetworkKernel runAvx512(const NetworkShapeArgs &net, double *s, double *y) 
 VectorPath avx512VectorPath() {
   typedef Vector8Lanes S;
   return vectorPathRow("avx512", S::W, S::registers, KernelConfiguration<S>::sampleMostLines,
-                       KernelConfiguration<S>::sampleMostLinesLongDelays,
                        x86HasAvx512, runAvx512, false);
 }
 

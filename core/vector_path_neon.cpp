@@ -19,7 +19,6 @@ DelayNetworkKernel runNeon(const NetworkShapeArgs &net, double *s, double *y) {
 VectorPath neonVectorPath() {
   typedef Vector2Lanes S;
   return vectorPathRow("neon", S::W, S::registers, KernelConfiguration<S>::sampleMostLines,
-                       KernelConfiguration<S>::sampleMostLinesLongDelays,
                        alwaysSupported, runNeon, false);
 }
 

@@ -37,15 +37,13 @@ DelayNetworkKernel runPortable4(const NetworkShapeArgs &net, double *s, double *
 VectorPath portable8VectorPath() {
   typedef Portable8Lanes S;
   return vectorPathRow("portable8", S::W, S::registers,
-                       KernelConfiguration<S>::sampleMostLines,
-                       KernelConfiguration<S>::sampleMostLinesLongDelays, alwaysSupported,
-                       runPortable8, true);
+                       KernelConfiguration<S>::sampleMostLines, alwaysSupported, runPortable8,
+                       true);
 }
 
 VectorPath portable4VectorPath() {
   typedef Portable4Lanes S;
   return vectorPathRow("portable4", S::W, S::registers,
-                       KernelConfiguration<S>::sampleMostLines,
-                       KernelConfiguration<S>::sampleMostLinesLongDelays, alwaysSupported,
-                       runPortable4, true);
+                       KernelConfiguration<S>::sampleMostLines, alwaysSupported, runPortable4,
+                       true);
 }

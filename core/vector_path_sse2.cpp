@@ -17,7 +17,6 @@ DelayNetworkKernel runSse2(const NetworkShapeArgs &net, double *s, double *y) {
 VectorPath sse2VectorPath() {
   typedef Vector2Lanes S;
   return vectorPathRow("sse2", S::W, S::registers, KernelConfiguration<S>::sampleMostLines,
-                       KernelConfiguration<S>::sampleMostLinesLongDelays,
                        alwaysSupported, runSse2, false);
 }
 

@@ -44,7 +44,8 @@ std::int32_t findVectorPath(const VectorPathTable &table, const char *name) {
   return noVectorPath;
 }
 
-std::int32_t pathFor(const VectorPathTable &table, std::int32_t wanted, std::int32_t L) {
+std::int32_t pathFor(const VectorPathTable &table, std::int32_t wanted, std::int32_t L,
+                     std::int32_t dMin) {
   bool standIn = false;
   if (wanted == fastestVectorPath) wanted = 0;
   else if (wanted < 0 || wanted >= table.count) return noVectorPath;
@@ -53,10 +54,11 @@ std::int32_t pathFor(const VectorPathTable &table, std::int32_t wanted, std::int
     const VectorPath &row = table.rows[r];
     if (row.standIn != standIn || !row.supported()) continue;
     if (row.sampleMostLines == 0) {
-      // Only networks wider than the next row of its kind takes per sample.
+      // Only networks the next row of its kind does not take per sample.
       std::int32_t next = r + 1;
       while (next < table.count && table.rows[next].standIn != standIn) ++next;
-      if (next < table.count && L <= table.rows[next].sampleMostLines) continue;
+      if (next < table.count && L <= sampleReach(table.rows[next].sampleMostLines, dMin))
+        continue;
     }
     return r;
   }

@@ -34,10 +34,11 @@ struct Range {
 // reads its plain signal sample before that sample's feedback).
 enum SmallestDelay { rangeLow, atWidth, belowWidth, zeroAndOne };
 
-// How many lines, against the per-sample kernel's reach: up to it, up to
-// its reach when every delay is long, between the two (networks the block
-// kernel takes only for their long delays), or the case's own range.
-enum LineRange { narrowLines, narrowLongDelayLines, thirdVectorLines, givenLines };
+// How many lines, against the per-sample kernel's reach for the case's
+// smallest delay (sampleReach): up to it, past it up to the kernel's
+// widest (networks the block kernel takes for their longer delays), or the
+// case's own range.
+enum LineRange { narrowLines, pastReachLines, givenLines };
 
 struct FastCase {
   const char *name;
@@ -77,11 +78,11 @@ const FastCase fastCases[] = {
     {"SampleFirstOrderLong", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, {2, 2}, {2, 2}, 16, 36850},
     {"SampleThirdOrderShort", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {0, 400}, belowWidth, {4, 4}, {4, 4}, 16, 36900},
     {"SampleThirdOrderLong", sampleKernel, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, {4, 4}, {4, 4}, 16, 36950},
-    // Every delay long enough for long blocks: the per-sample kernel keeps
-    // the narrowest networks, the block kernel takes a third vector of
-    // lines.
-    {"SampleAllDelaysLong", sampleKernel, narrowLongDelayLines, 0, 0, {600, 2000}, {sampleLongDelay, 300}, rangeLow, {0, 4}, {1, 4}, 20, 36980},
-    {"BlockThirdVectorAllDelaysLong", blockKernel, thirdVectorLines, 0, 0, {600, 2000}, {sampleLongDelay, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37900},
+    // The longer the smallest delay, the longer the block kernel's blocks
+    // and the fewer lines the per-sample kernel keeps: from 16 and from 64.
+    {"SampleAllDelaysLong", sampleKernel, narrowLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, {0, 4}, {1, 4}, 20, 36980},
+    {"BlockPastSampleReach", blockKernel, pastReachLines, 0, 0, {600, 2000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37900},
+    {"BlockPastSampleReachLongDelays", blockKernel, pastReachLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37950},
     {"SingleLineShortDelays", lineKernel, givenLines, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
     {"SingleLineLongDelays", lineKernel, givenLines, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
     // The filter lengths the single-line kernel has compiled in.
@@ -92,7 +93,7 @@ const FastCase fastCases[] = {
     {"BlockDelayOneAndTwo", blockKernel, givenLines, 0, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
     {"BlockManyLines", blockKernel, givenLines, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
     {"BlockShorterThanABlock", blockKernel, givenLines, 0, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
-    {"BlockRingsWrap", blockKernel, givenLines, 0, 14, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
+    {"BlockRingsWrap", blockKernel, givenLines, 0, 20, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
     {"BlockWholeVectors", blockKernel, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 30, 80000},
     {"BlockLongestBlocks", blockKernel, givenLines, 0, 70, {2000, 9000}, {64, 700}, rangeLow, {1, 4}, {1, 4}, 12, 90000},
     // First and third order, whose recursion has copies of its own, and
@@ -131,45 +132,54 @@ class VectorPaths : public ::testing::TestWithParam<PathAndCase> {};
 TEST_P(VectorPaths, MatchReference) {
   const PathAndCase &param = GetParam();
   const FastCase &c = param.shape;
-  // The per-sample reach of the row that runs narrow networks.
-  const std::int32_t narrowPath = expectedPath(param.path, 2);
+  // The per-sample kernel's widest, on the row that runs narrow networks.
+  const std::int32_t narrowPath = expectedPath(param.path, 2, 0);
   ASSERT_NE(narrowPath, noVectorPath);
-  const int widest = pathTable().rows[narrowPath].sampleMostLines;
-  const int widestLong = pathTable().rows[narrowPath].sampleMostLinesLongDelays;
-  if (c.range == thirdVectorLines && widestLong == widest)
-    GTEST_SKIP() << "the per-sample kernel's reach does not depend on the delays here";
-  const Range lines = c.range == narrowLines            ? Range{2, widest}
-                      : c.range == narrowLongDelayLines ? Range{2, widestLong}
-                      : c.range == thirdVectorLines     ? Range{widestLong + 1, widest}
-                                                        : Range{c.fewestLines ? c.fewestLines : widest + 1,
-                                                                c.mostLines};
+  const VectorPath &narrow = pathTable().rows[narrowPath];
+  const int widest = narrow.sampleMostLines;
   forcedPath = param.path;
   for (int n = 0; n < c.networks; ++n) {
     const unsigned seed = c.firstSeed + unsigned(n);
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
     auto pick = [&](Range r) { return std::uniform_int_distribution<int>(r.lo, r.hi)(rng); };
+    // The smallest delay, by the lane width of the row that runs the network.
+    auto smallestAt = [&](int width) {
+      return c.smallest == atWidth      ? width + n % 3
+             : c.smallest == belowWidth ? 1 + n % (width - 1)
+             : c.smallest == zeroAndOne ? n % 2
+                                        : c.delay.lo + n % 3;
+    };
     NetworkShape shape;
-    shape.L = pick(lines);
-    const std::int32_t running = expectedPath(param.path, shape.L);
-    ASSERT_NE(running, noVectorPath);
-    const int width = pathTable().rows[running].lanes;
+    int smallest;
+    if (c.range == givenLines) {
+      const Range lines = {c.fewestLines ? c.fewestLines : widest + 1, c.mostLines};
+      ASSERT_LE(lines.lo, lines.hi) << "no line count past the per-sample kernel's widest";
+      shape.L = pick(lines);
+      smallest = smallestAt(pathTable().rows[expectedPath(param.path, shape.L, 0)].lanes);
+    } else {
+      smallest = smallestAt(narrow.lanes);
+      const int reach = sampleReach(widest, smallest);
+      if (c.range == pastReachLines && reach == widest)
+        GTEST_SKIP() << "the per-sample kernel takes " << widest << " lines at this delay";
+      shape.L = pick(c.range == narrowLines ? Range{2, reach} : Range{reach + 1, widest});
+    }
     shape.N = pick(c.N);
     shape.Nb = pick(c.Nb);
     shape.Na = pick(c.Na);
     shape.d = randomDelays(rng, shape.L, c.delay.lo, c.delay.hi);
     // Make sure the chosen smallest delay occurs, since it sets the block
     // length and picks the kernel.
-    const int smallest = c.smallest == atWidth ? width + n % 3
-                         : c.smallest == belowWidth ? 1 + n % (width - 1)
-                         : c.smallest == zeroAndOne ? n % 2
-                                                    : c.delay.lo + n % 3;
     for (auto &v : shape.d)
       if (v < smallest) v = smallest;
     shape.d[std::uniform_int_distribution<int>(0, shape.L - 1)(rng)] = smallest;
     // Delays of 0 and 1 side by side, among long ones.
     if (c.smallest == zeroAndOne && n % 3 == 0)
       shape.d[std::uniform_int_distribution<int>(0, shape.L - 1)(rng)] = 1 - smallest;
+    int dMin = smallest;
+    for (int v : shape.d) dMin = v < dMin ? v : dMin;
+    const std::int32_t running = expectedPath(param.path, shape.L, dMin);
+    ASSERT_NE(running, noVectorPath);
     const ReferenceNetwork net = randomNetwork(rng, shape, mixFor(seed));
     const ReferenceOutput want = referenceRun(net);
     const bool withSum = n % 4 != 3;

@@ -30,18 +30,18 @@ std::int32_t nextOfKind(std::int32_t r) {
   return next < t.count ? next : noVectorPath;
 }
 
-bool takes(std::int32_t r, std::int32_t L) {
+bool takes(std::int32_t r, std::int32_t L, std::int32_t dMin) {
   const VectorPath &row = pathTable().rows[r];
   if (!row.supported()) return false;
   if (row.sampleMostLines > 0) return true;
   const std::int32_t next = nextOfKind(r);
-  return next == noVectorPath || L > pathTable().rows[next].sampleMostLines;
+  return next == noVectorPath || L > sampleReach(pathTable().rows[next].sampleMostLines, dMin);
 }
 
 }  // namespace
 
-std::int32_t expectedPath(std::int32_t asked, std::int32_t L) {
+std::int32_t expectedPath(std::int32_t asked, std::int32_t L, std::int32_t dMin) {
   for (std::int32_t r = asked; r != noVectorPath; r = nextOfKind(r))
-    if (takes(r, L)) return r;
+    if (takes(r, L, dMin)) return r;
   return noVectorPath;
 }

@@ -27,11 +27,12 @@ void runForced(const double *x, std::int32_t N, std::int32_t L,
 // A row's name, or "general".
 std::string pathName(std::int32_t path);
 
-// The row that runs a network of L lines when `asked` is forced, worked
-// out from the rows' own fields: the asked row when the processor has it
-// and it takes L lines (a row without a per-sample kernel takes only
-// networks wider than the next row of its kind takes per sample), else the
-// next row of the same kind (native or stand-in) that does.
-std::int32_t expectedPath(std::int32_t asked, std::int32_t L);
+// The row that runs a network of L lines whose smallest delay is dMin when
+// `asked` is forced, worked out from the rows' own fields: the asked row
+// when the processor has it and it takes the network (a row without a
+// per-sample kernel takes only networks the next row of its kind does not
+// take per sample), else the next row of the same kind (native or
+// stand-in) that does.
+std::int32_t expectedPath(std::int32_t asked, std::int32_t L, std::int32_t dMin);
 
 #endif

@@ -63,18 +63,20 @@ TEST(PathChoice, NeonNeedsNoCheck) {
 // the network, never a stand-in.
 TEST(PathChoice, OrdinaryCallsRunTheWidestNativeRow) {
   const VectorPathTable &t = pathTable();
-  for (std::int32_t L : {1, 4, 12, 13, 64}) {
-    const std::int32_t chosen = pathFor(t, fastestVectorPath, L);
-    std::int32_t first = 0;
-    while (first < t.count && t.rows[first].standIn) ++first;
-    if (first == t.count) {
-      EXPECT_EQ(chosen, noVectorPath);
-      continue;
+  for (std::int32_t dMin : {0, 16, 64})
+    for (std::int32_t L : {1, 4, 12, 13, 16, 17, 64}) {
+      SCOPED_TRACE(::testing::Message() << L << " lines, smallest delay " << dMin);
+      const std::int32_t chosen = pathFor(t, fastestVectorPath, L, dMin);
+      std::int32_t first = 0;
+      while (first < t.count && t.rows[first].standIn) ++first;
+      if (first == t.count) {
+        EXPECT_EQ(chosen, noVectorPath);
+        continue;
+      }
+      ASSERT_NE(chosen, noVectorPath);
+      EXPECT_FALSE(t.rows[chosen].standIn);
+      EXPECT_EQ(pathName(chosen), pathName(expectedPath(first, L, dMin)));
     }
-    ASSERT_NE(chosen, noVectorPath) << L << " lines";
-    EXPECT_FALSE(t.rows[chosen].standIn) << L << " lines";
-    EXPECT_EQ(pathName(chosen), pathName(expectedPath(first, L))) << L << " lines";
-  }
 }
 
 // Forcing any row runs that row where the processor has it and the row
