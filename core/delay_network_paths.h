@@ -55,10 +55,10 @@ struct VectorPath {
   // or delayNetworkScalarKernel, having written nothing but scratch, when
   // the network suits none of its kernels.
   DelayNetworkKernel (*run)(const NetworkShapeArgs &net, double *s, double *y);
-  // The most lines its per-sample kernel takes, for the shortest delays
-  // (see sampleReach). A path without one (0) runs only networks the next
-  // path of its kind does not take per sample: narrower ones leave most of
-  // each vector idle.
+  // The most lines its per-sample kernel holds in registers, for the
+  // shortest delays (see sampleReach and runsPerSample). A path without one
+  // (0) runs only networks the next path of its kind does not take per
+  // sample: narrower ones leave most of each vector idle.
   std::int32_t sampleMostLines;
   // Portable lanes with the width and register budget of a native path,
   // so that its kernel configuration runs on any machine. Reached only by
@@ -95,6 +95,30 @@ inline VectorPath vectorPathRow(const char *name, std::int32_t lanes, std::int32
 inline std::int32_t sampleReach(std::int32_t mostLines, std::int32_t dMin) {
   const std::int32_t reach = dMin < 16 ? 16 : dMin < 64 ? 12 : 8;
   return mostLines < reach ? mostLines : reach;
+}
+
+// The per-sample path takes networks of at most this many lines.
+const std::int32_t samplePathMostLines = 256;
+
+// Networks too wide for a per-sample kernel's registers run per sample all
+// the same, through rows, while some delay is shorter than this: the block
+// kernel's blocks (at most half the smallest delay) are then a few samples
+// long and cost more per sample than the rows. Measured against blocks,
+// ns a sample, first order, delays up to 3000: in four lanes with a
+// smallest delay of 0, 17 lines 236 against 747, 32 lines 275 against 776,
+// 64 lines 672 against 2106, 128 lines 2688 against 7411; with 8 about
+// even (32 lines 264 against 266), with 16 blocks faster (258 against
+// 214). In two lanes rows were faster up to 8 (12 lines 99 against 114)
+// and even at 16.
+const std::int32_t sampleRowsBelowDelay = 8;
+
+// Whether a path whose per-sample kernel holds up to mostLines lines in
+// registers (0: it has none) runs a network of L lines whose smallest
+// delay is dMin per sample.
+inline bool runsPerSample(std::int32_t mostLines, std::int32_t L, std::int32_t dMin) {
+  if (mostLines == 0) return false;
+  if (L <= sampleReach(mostLines, dMin)) return true;
+  return L <= samplePathMostLines && dMin < sampleRowsBelowDelay;
 }
 
 // The vector paths built for this architecture, widest first; a native

@@ -56,7 +56,7 @@ DelayNetworkKernel runVectorKernels(const NetworkShapeArgs &net, double *s, doub
   // A single line is one recursion chain, which lanes would not shorten.
   if (runSingleLinePath(net, s, y)) return delayNetworkLineKernel;
   if constexpr (K::sampleGroups > 0) {
-    if (net.L <= sampleReach(K::sampleMostLines, net.dMin) &&
+    if (runsPerSample(K::sampleMostLines, net.L, net.dMin) &&
         runSamplePath<S, K::sampleGroups>(net, s, y))
       return delayNetworkSampleKernel;
   }

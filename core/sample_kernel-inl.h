@@ -42,16 +42,24 @@
 
 namespace {
 
-// Short: whether any line's delay is below W. Without such lines the
-// signal is added at the group's end, a vector of samples at a time, and
-// the history rows hold the feedback sums alone. Order: Nb = Na = Order
-// when above 0, the network's own lengths otherwise.
+// G: the vectors of lines, each held in registers from one sample to the
+// next; 0 for networks wider than the registers, whose vectors of lines
+// run one after another through the filter stage and a few at a time
+// through the feedback (rowChunk), the last outputs and inputs read back
+// from their rows (see sampleThroughRows). Short: whether any line's delay
+// is below W. Without such lines the signal is added at the group's end, a
+// vector of samples at a time, and the history rows hold the feedback sums
+// alone. Order: Nb = Na = Order when above 0, the network's own lengths
+// otherwise.
 template <class S, int G, bool Short, int Order>
 struct SampleKernel {
   typedef typename S::V V;
   static const int W = S::W;
-  static const std::size_t Lp = static_cast<std::size_t>(G) * S::W;
   static const std::int32_t unrolledTerms = 6;
+  static const int mostGroups = G > 0 ? G : samplePathMostLines / S::W;
+  // Vectors of lines whose feedback sums one pass through the terms keeps
+  // in registers, beside the broadcast output and a product.
+  static const int rowChunk = S::registers >= 16 ? 4 : 2;
 
   // Copies, not references: see run().
   const NetworkShapeArgs net;
@@ -60,17 +68,17 @@ struct SampleKernel {
   const std::int32_t ringRows, mirrored;  // mirrored: rows repeated before row 0
   std::int32_t delay[samplePathMostLines];
   // Per vector of lines, bit e set when one of its lines has delay e < W.
-  unsigned shortDelays[G];
+  unsigned shortDelays[mostGroups];
   // Per vector of lines, whether every line's a(j, 0) is a power of two
   // (padding lanes divide by 1): those vectors multiply by the reciprocals
   // instead, the same bits (exact_reciprocal.h) in less time.
-  bool multiplies[G];
+  bool multiplies[mostGroups];
 
   SampleKernel(const NetworkShapeArgs &n, const SamplePlan &plan)
       : net(n), p(plan), L(static_cast<std::size_t>(n.L)),
         N(static_cast<std::size_t>(n.N)), ringRows(plan.ringMask + 1),
         mirrored(n.Nb > 0 ? n.Nb - 1 : 0) {
-    for (int g = 0; g < G; ++g) {
+    for (int g = 0; g < mostGroups; ++g) {
       shortDelays[g] = 0;
       multiplies[g] = true;
     }
@@ -80,6 +88,13 @@ struct SampleKernel {
       if (!hasExactReciprocal(net.a[j])) multiplies[j / W] = false;
     }
   }
+
+  // The row length (lines rounded up to W) and the vectors of lines in it,
+  // known when compiled for the register kernels.
+  QUORVANE_INLINE std::size_t lp() const {
+    return G > 0 ? static_cast<std::size_t>(G) * W : static_cast<std::size_t>(p.Lp);
+  }
+  QUORVANE_INLINE int groupCount() const { return G > 0 ? G : p.Lp / W; }
 
   // The filter lengths, fixed when compiled for the usual equal orders
   // (Order > 0), so that their loops need no tests.
@@ -92,42 +107,42 @@ struct SampleKernel {
   // group, known when compiled, which spares the address arithmetic of
   // every sample.
   QUORVANE_INLINE double *inputRow(std::int32_t i) const {
-    return p.inputRows + static_cast<std::size_t>((i - net.P) & p.ringMask) * Lp;
+    return p.inputRows + static_cast<std::size_t>((i - net.P) & p.ringMask) * lp();
   }
   // Row h of the output rows: Na-1 rows of history, then the group.
   QUORVANE_INLINE double *outputRow(std::int32_t h) const {
-    return p.outputRows + static_cast<std::size_t>(h) * Lp;
+    return p.outputRows + static_cast<std::size_t>(h) * lp();
   }
   // Every line's input at time t.
   QUORVANE_INLINE double *historyRow(std::int32_t t) const {
-    return p.historyRows + static_cast<std::size_t>((t - net.P) & p.historyMask) * Lp;
+    return p.historyRows + static_cast<std::size_t>((t - net.P) & p.historyMask) * lp();
   }
 
   void fillTables() const {
     const std::int32_t Nb = numeratorLength(), Na = denominatorLength();
     for (std::size_t k = 0; k < static_cast<std::size_t>(Nb); ++k)
-      for (std::size_t j = 0; j < Lp; ++j) p.bRows[k * Lp + j] = j < L ? net.b[j + L * k] : 0.0;
+      for (std::size_t j = 0; j < lp(); ++j) p.bRows[k * lp() + j] = j < L ? net.b[j + L * k] : 0.0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(Na); ++k)
-      for (std::size_t j = 0; j < Lp; ++j)
-        p.aRows[k * Lp + j] = j < L ? net.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
+      for (std::size_t j = 0; j < lp(); ++j)
+        p.aRows[k * lp() + j] = j < L ? net.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
     // Row 0 holds the reciprocals where a vector multiplies.
     for (std::size_t j = 0; j < L; ++j)
       if (multiplies[j / W]) p.aRows[j] = exactReciprocal(net.a[j]);
-    for (std::size_t k = 0; k < Lp; ++k)
-      for (std::size_t j = 0; j < Lp; ++j)
-        p.gainRows[k * Lp + j] = k >= L ? -0.0 : j < L ? net.A[j + L * k] : 0.0;
+    for (std::size_t k = 0; k < lp(); ++k)
+      for (std::size_t j = 0; j < lp(); ++j)
+        p.gainRows[k * lp() + j] = k >= L ? -0.0 : j < L ? net.A[j + L * k] : 0.0;
     // Silence before the signal: every input row (with the repeated ones)
     // and every earlier output.
-    double *first = p.inputRows - static_cast<std::size_t>(mirrored) * Lp;
-    const std::size_t inputs = static_cast<std::size_t>(mirrored + ringRows) * Lp;
+    double *first = p.inputRows - static_cast<std::size_t>(mirrored) * lp();
+    const std::size_t inputs = static_cast<std::size_t>(mirrored + ringRows) * lp();
     for (std::size_t q = 0; q < inputs; ++q) first[q] = 0.0;
-    const std::size_t outputs = static_cast<std::size_t>(Na - 1 + W) * Lp;
+    const std::size_t outputs = static_cast<std::size_t>(Na - 1 + W) * lp();
     for (std::size_t q = 0; q < outputs; ++q) p.outputRows[q] = 0.0;
-    const std::size_t history = static_cast<std::size_t>(p.historyMask + 1) * Lp;
+    const std::size_t history = static_cast<std::size_t>(p.historyMask + 1) * lp();
     for (std::size_t q = 0; q < history; ++q) p.historyRows[q] = 0.0;
     for (std::size_t e = 0; e < static_cast<std::size_t>(W); ++e)
-      for (std::size_t j = 0; j < Lp; ++j)
-        p.delayMasks[e * Lp + j] =
+      for (std::size_t j = 0; j < lp(); ++j)
+        p.delayMasks[e * lp() + j] =
             j < L && delay[j] == static_cast<std::int32_t>(e) ? ~std::uint64_t(0) : 0;
   }
 
@@ -135,43 +150,72 @@ struct SampleKernel {
   // row i-k, with the lanes of lines shorter than W replaced. Line j's lane
   // takes its input of m = d(j) + k samples back: from the signal row when m
   // is 0, from the last sample's inputs (prior, in registers) when m is 1,
-  // from the history rows otherwise. The lanes replaced are disjoint, so
-  // their order changes nothing; the register's comes last, as the
-  // critical path ends there.
+  // from the history rows otherwise (m = 1 too when running through rows).
+  // The lanes replaced are disjoint, so their order changes nothing; the
+  // register's comes last, as the critical path ends there.
   QUORVANE_INLINE V termInputs(std::int32_t i, std::int32_t k, int g, const double *in,
                                const double *signal, const V *prior) const {
     const std::size_t o = static_cast<std::size_t>(g) * W;
-    V v = S::load(in - k * Lp + o);
+    V v = S::load(in - k * lp() + o);
     if constexpr (!Short) return v;
     const unsigned delays = shortDelays[g];
     if (delays == 0) return v;
+    const std::int32_t fromHistory = G > 0 ? 2 : 1;
     QUORVANE_FIXED_LOOP
     for (int e = W - 1; e >= 0; --e) {
       const std::int32_t m = e + k;
-      if (m < 2 || !(delays >> e & 1u)) continue;
-      v = S::select(p.delayMasks + e * Lp + o, S::load(historyRow(i - m) + o), v);
+      if (m < fromHistory || !(delays >> e & 1u)) continue;
+      v = S::select(p.delayMasks + e * lp() + o, S::load(historyRow(i - m) + o), v);
     }
     if (k == 0 && (delays & 1u)) v = S::select(p.delayMasks + o, S::load(signal + o), v);
-    if (k <= 1 && (delays >> (1 - k) & 1u))
-      v = S::select(p.delayMasks + (1 - k) * Lp + o, prior[g], v);
+    if (G > 0 && k <= 1 && (delays >> (1 - k) & 1u))
+      v = S::select(p.delayMasks + (1 - k) * lp() + o, prior[g], v);
     return v;
+  }
+
+  // Numerator term k of sample i for vector g of lines.
+  QUORVANE_INLINE V numeratorProduct(std::int32_t i, std::int32_t k, int g, const double *in,
+                                     const double *signal, const V *prior) const {
+    return S::mul(S::load(p.bRows + k * lp() + g * W), termInputs(i, k, g, in, signal, prior));
+  }
+
+  // Recursion term k for vector g, from the output row k samples back.
+  QUORVANE_INLINE V recursionProduct(std::int32_t k, int g, const double *out) const {
+    return S::mul(S::load(p.aRows + k * lp() + g * W), S::load(out - k * lp() + g * W));
   }
 
   // Numerator term k of sample i, onto every vector's sum.
   QUORVANE_INLINE void numeratorTerm(V *num, std::int32_t i, std::int32_t k, const double *in,
                                      const double *signal, const V *prior) const {
     QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g)
-      num[g] = S::add(num[g], S::mul(S::load(p.bRows + k * Lp + g * W),
-                                     termInputs(i, k, g, in, signal, prior)));
+    for (int g = 0; g < G; ++g) num[g] = S::add(num[g], numeratorProduct(i, k, g, in, signal, prior));
   }
 
-  // Recursion term k >= 2, from the output row k samples back.
+  // Recursion term k >= 2 onto every vector's sum.
   QUORVANE_INLINE void recursionTerm(V *rec, std::int32_t k, const double *out) const {
     QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g)
-      rec[g] = S::add(rec[g], S::mul(S::load(p.aRows + k * Lp + g * W),
-                                     S::load(out - k * Lp + g * W)));
+    for (int g = 0; g < G; ++g) rec[g] = S::add(rec[g], recursionProduct(k, g, out));
+  }
+
+  // A vector's filter output from its sums, into the output row.
+  QUORVANE_INLINE V filterOutput(int g, V num, V rec, double *out) const {
+    const std::size_t o = static_cast<std::size_t>(g) * W;
+    const V difference = S::sub(num, rec);
+    const V divisor = S::load(p.aRows + o);
+    const V y = multiplies[g] ? S::mul(difference, divisor) : S::div(difference, divisor);
+    S::store(out + o, y);
+    return y;
+  }
+
+  // f(g) for every vector of lines, unrolled for the register kernels.
+  template <class F>
+  QUORVANE_INLINE void forEachGroup(F f) const {
+    if constexpr (G > 0) {
+      QUORVANE_FIXED_LOOP
+      for (int g = 0; g < G; ++g) f(g);
+    } else {
+      for (int g = 0; g < groupCount(); ++g) f(g);
+    }
   }
 
   // The signal samples of the `count` samples from i0 as rows, lanes across
@@ -180,8 +224,7 @@ struct SampleKernel {
   QUORVANE_INLINE void loadSignalRows(std::int32_t i0, int count) const {
     const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
     if (count == W) {
-      QUORVANE_FIXED_LOOP
-      for (int g = 0; g < G; ++g) {
+      forEachGroup([&](int g) {
         V x[W];
         QUORVANE_FIXED_LOOP
         for (int l = 0; l < W; ++l) {
@@ -190,13 +233,13 @@ struct SampleKernel {
         }
         S::transpose(x);
         QUORVANE_FIXED_LOOP
-        for (int r = 0; r < W; ++r) S::store(p.signalRows + r * Lp + g * W, x[r]);
-      }
+        for (int r = 0; r < W; ++r) S::store(p.signalRows + r * lp() + g * W, x[r]);
+      });
       return;
     }
     for (int r = 0; r < count; ++r)
-      for (std::size_t j = 0; j < Lp; ++j)
-        p.signalRows[r * Lp + j] = j < L ? net.x[n0 + r + j * N] : 0.0;
+      for (std::size_t j = 0; j < lp(); ++j)
+        p.signalRows[r * lp() + j] = j < L ? net.x[n0 + r + j * N] : 0.0;
   }
 
   // Sample i, row r of its group: the filter outputs into their row (and
@@ -206,8 +249,8 @@ struct SampleKernel {
     const std::int32_t Nb = numeratorLength(), Na = denominatorLength();
     // The newest input row this sample reads; the older ones lie before it
     // (the ring's repeated rows make that true at its start too).
-    const double *in = inputRow(i - r) + static_cast<std::size_t>(r) * Lp;
-    const double *signal = p.signalRows + static_cast<std::size_t>(r) * Lp;
+    const double *in = inputRow(i - r) + static_cast<std::size_t>(r) * lp();
+    const double *signal = p.signalRows + static_cast<std::size_t>(r) * lp();
     double *out = outputRow(Na - 1 + r);
     // Short filters, the usual case, run unrolled; longer ones go on in a
     // loop, the terms still in increasing k. Each term goes through every
@@ -228,7 +271,7 @@ struct SampleKernel {
     if (Na >= 2)
       QUORVANE_FIXED_LOOP
       for (int g = 0; g < G; ++g)
-        rec[g] = S::add(rec[g], S::mul(S::load(p.aRows + Lp + g * W), last[g]));
+        rec[g] = S::add(rec[g], S::mul(S::load(p.aRows + lp() + g * W), last[g]));
     QUORVANE_FIXED_LOOP
     for (std::int32_t k = 2; k < unrolledTerms; ++k) {
       if (k >= Na) break;
@@ -236,14 +279,7 @@ struct SampleKernel {
     }
     for (std::int32_t k = unrolledTerms; k < Na; ++k) recursionTerm(rec, k, out);
     QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g) {
-      const std::size_t o = static_cast<std::size_t>(g) * W;
-      const V difference = S::sub(num[g], rec[g]);
-      const V divisor = S::load(p.aRows + o);
-      const V y = multiplies[g] ? S::mul(difference, divisor) : S::div(difference, divisor);
-      S::store(out + o, y);
-      last[g] = y;
-    }
+    for (int g = 0; g < G; ++g) last[g] = filterOutput(g, num[g], rec[g], out);
     // Feedback sums, lanes across the lines fed, adding k = 0 .. L-1 in
     // order; each output comes from its register, not from the row just
     // stored (a reload would wait for the store). The terms of padding
@@ -262,11 +298,11 @@ struct SampleKernel {
         const V yk = S::lane(last[h], l);
         QUORVANE_FIXED_LOOP
         for (int g = 0; g < G; ++g)
-          fb[g] = S::add(fb[g], S::mul(S::load(p.gainRows + k * Lp + g * W), yk));
+          fb[g] = S::add(fb[g], S::mul(S::load(p.gainRows + k * lp() + g * W), yk));
       }
     }
     // The inputs: the feedback sum, then the signal sample.
-    double *inputs = historyRow(i - r) + static_cast<std::size_t>(r) * Lp;
+    double *inputs = historyRow(i - r) + static_cast<std::size_t>(r) * lp();
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       if constexpr (Short) {
@@ -278,24 +314,90 @@ struct SampleKernel {
     }
   }
 
+  // Sample i, row r of its group, for networks wider than the registers:
+  // the same sums in the same order as sample(), but each vector of lines
+  // goes through its filter on its own, and the feedback runs through the
+  // terms once for every rowChunk vectors of lines fed, its sums in
+  // registers. The last outputs and inputs are read back from the rows
+  // just stored (the loads wait on those stores: a few cycles a sample on
+  // the critical path, where registers would not hold them all).
+  QUORVANE_INLINE void sampleThroughRows(std::int32_t i, int r) const {
+    const std::int32_t Nb = numeratorLength(), Na = denominatorLength();
+    const double *in = inputRow(i - r) + static_cast<std::size_t>(r) * lp();
+    const double *signal = p.signalRows + static_cast<std::size_t>(r) * lp();
+    double *out = outputRow(Na - 1 + r);
+    const int groups = groupCount();
+    for (int g = 0; g < groups; ++g) {
+      V num = S::zero(), rec = S::zero();
+      QUORVANE_FIXED_LOOP
+      for (std::int32_t k = 0; k < unrolledTerms; ++k) {
+        if (k >= Nb) break;
+        num = S::add(num, numeratorProduct(i, k, g, in, signal, nullptr));
+      }
+      for (std::int32_t k = unrolledTerms; k < Nb; ++k)
+        num = S::add(num, numeratorProduct(i, k, g, in, signal, nullptr));
+      QUORVANE_FIXED_LOOP
+      for (std::int32_t k = 1; k < unrolledTerms; ++k) {
+        if (k >= Na) break;
+        rec = S::add(rec, recursionProduct(k, g, out));
+      }
+      for (std::int32_t k = unrolledTerms; k < Na; ++k) rec = S::add(rec, recursionProduct(k, g, out));
+      filterOutput(g, num, rec, out);
+    }
+    double *inputs = historyRow(i - r) + static_cast<std::size_t>(r) * lp();
+    int g = 0;
+    for (; g + rowChunk <= groups; g += rowChunk) feedbackThroughRows<rowChunk>(g, out, signal, inputs);
+    for (; g < groups; ++g) feedbackThroughRows<1>(g, out, signal, inputs);
+  }
+
+  // The feedback sums of C vectors of lines from vector g0, adding k = 0 ..
+  // L-1 in order, then the signal sample, into the history row.
+  template <int C>
+  QUORVANE_INLINE void feedbackThroughRows(int g0, const double *out, const double *signal,
+                                           double *inputs) const {
+    V fb[C];
+    QUORVANE_FIXED_LOOP
+    for (int c = 0; c < C; ++c) fb[c] = S::zero();
+    const double *gains = p.gainRows + static_cast<std::size_t>(g0) * W;
+    QUORVANE_FOUR_AT_A_TIME
+    for (std::size_t k = 0; k < L; ++k, gains += lp()) {
+      const V yk = S::set1(out[k]);
+      QUORVANE_FIXED_LOOP
+      for (int c = 0; c < C; ++c) fb[c] = S::add(fb[c], S::mul(S::load(gains + c * W), yk));
+    }
+    QUORVANE_FIXED_LOOP
+    for (int c = 0; c < C; ++c) {
+      const std::size_t o = static_cast<std::size_t>(g0 + c) * W;
+      S::store(inputs + o, Short ? S::add(fb[c], S::load(signal + o)) : fb[c]);
+    }
+  }
+
+  // One sample, in registers or through rows.
+  QUORVANE_INLINE void step(std::int32_t i, int r, V *last, V *prior) const {
+    if constexpr (G > 0)
+      sample(i, r, last, prior);
+    else
+      sampleThroughRows(i, r);
+  }
+
   // Line j's inputs for the `count` samples from i0, into the rows its
   // delay reads them from; a row among the ring's last is also written to
   // its repeat before row 0.
   QUORVANE_INLINE void storeInput(std::size_t j, std::int32_t i0, const double *values,
                                   int count) const {
     const std::int32_t first = (i0 - net.P + delay[j]) & p.ringMask;
-    double *row = p.inputRows + static_cast<std::size_t>(first) * Lp + j;
+    double *row = p.inputRows + static_cast<std::size_t>(first) * lp() + j;
     if (first + count <= ringRows - mirrored) {
       QUORVANE_FIXED_LOOP
       for (int r = 0; r < W; ++r)
-        if (r < count) row[r * Lp] = values[r];
+        if (r < count) row[r * lp()] = values[r];
       return;
     }
     for (int r = 0; r < count; ++r) {
       const std::int32_t q = (first + r) & p.ringMask;
-      p.inputRows[static_cast<std::size_t>(q) * Lp + j] = values[r];
+      p.inputRows[static_cast<std::size_t>(q) * lp() + j] = values[r];
       if (q >= ringRows - mirrored)
-        (p.inputRows - static_cast<std::size_t>(ringRows - q) * Lp)[j] = values[r];
+        (p.inputRows - static_cast<std::size_t>(ringRows - q) * lp())[j] = values[r];
     }
   }
 
@@ -303,9 +405,9 @@ struct SampleKernel {
   QUORVANE_INLINE void storeInputs(std::size_t j, std::int32_t i0, V values) const {
     const std::int32_t first = (i0 - net.P + delay[j]) & p.ringMask;
     if (first + W <= ringRows - mirrored) {
-      double *row = p.inputRows + static_cast<std::size_t>(first) * Lp + j;
+      double *row = p.inputRows + static_cast<std::size_t>(first) * lp() + j;
       QUORVANE_FIXED_LOOP
-      for (int r = 0; r < W; ++r) row[r * Lp] = S::at(values, r);
+      for (int r = 0; r < W; ++r) row[r * lp()] = S::at(values, r);
       return;
     }
     double spread[W];
@@ -319,13 +421,12 @@ struct SampleKernel {
     const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
     double *Y = net.Y + n0;
     V sum = net.ysum ? S::load(net.ysum + n0) : S::zero();
-    QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g) {
+    forEachGroup([&](int g) {
       V y[W], in[W];
       QUORVANE_FIXED_LOOP
       for (int r = 0; r < W; ++r) {
         y[r] = S::load(outputRow(denominatorLength() - 1 + r) + g * W);
-        in[r] = S::load(historyRow(i0) + r * Lp + g * W);
+        in[r] = S::load(historyRow(i0) + r * lp() + g * W);
       }
       S::transpose(y);
       S::transpose(in);
@@ -341,7 +442,7 @@ struct SampleKernel {
           storeInputs(j, i0, S::add(in[l], S::load(net.x + n0 + j * N)));
         }
       }
-    }
+    });
     if (net.ysum) S::store(net.ysum + n0, sum);
     keepHistory(W);
   }
@@ -367,9 +468,9 @@ struct SampleKernel {
   // The group's last Na-1 outputs become the next group's history.
   QUORVANE_INLINE void keepHistory(int count) const {
     for (std::int32_t h = 0; h < denominatorLength() - 1; ++h)
-      QUORVANE_FIXED_LOOP
-      for (int g = 0; g < G; ++g)
+      forEachGroup([&](int g) {
         S::store(outputRow(h) + g * W, S::load(outputRow(h + count) + g * W));
+      });
   }
 
   // Samples R .. W-1 of the group from i0, each with its row known when
@@ -378,7 +479,7 @@ struct SampleKernel {
   template <int R>
   QUORVANE_INLINE void groupSamples(std::int32_t i0, V *last, V *prior) const {
     if constexpr (R < W) {
-      sample(i0 + R, R, last, prior);
+      step(i0 + R, R, last, prior);
       groupSamples<R + 1>(i0, last, prior);
     }
   }
@@ -399,7 +500,7 @@ struct SampleKernel {
   // outputs finishPartialGroup writes); returns where that one starts.
   QUORVANE_INLINE std::int32_t groups() const {
     // The last sample's outputs and inputs: lead-in silence at the start.
-    V last[G], prior[G];
+    V last[G > 0 ? G : 1], prior[G > 0 ? G : 1];
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) last[g] = prior[g] = S::zero();
     const std::int32_t T = net.T;
@@ -411,19 +512,22 @@ struct SampleKernel {
     }
     const int rest = T - i0;
     if constexpr (Short) loadSignalRows(i0, rest);
-    for (int r = 0; r < rest; ++r) sample(i0 + r, r, last, prior);
+    for (int r = 0; r < rest; ++r) step(i0 + r, r, last, prior);
     return i0;
   }
 };
 
 template <class S, int Gmax, bool Short, int Order>
 void runSampleKernelOf(const NetworkShapeArgs &net, const SamplePlan &plan) {
-  // Gmax is at most 4 (the register file).
-  switch (plan.Lp / S::W) {
+  // Up to Gmax vectors of lines in registers (Gmax is at most 4, the
+  // register file), wider networks through rows.
+  const int groups = plan.Lp / S::W;
+  if (groups > Gmax) return SampleKernel<S, 0, Short, Order>(net, plan).run();
+  switch (groups) {
     case 1: SampleKernel<S, 1, Short, Order>(net, plan).run(); break;
-    case 2: SampleKernel<S, Gmax >= 2 ? 2 : 1, Short, Order>(net, plan).run(); break;
-    case 3: SampleKernel<S, Gmax >= 3 ? 3 : 1, Short, Order>(net, plan).run(); break;
-    default: SampleKernel<S, Gmax >= 4 ? 4 : 1, Short, Order>(net, plan).run(); break;
+    case 2: SampleKernel<S, Gmax >= 2 ? 2 : 0, Short, Order>(net, plan).run(); break;
+    case 3: SampleKernel<S, Gmax >= 3 ? 3 : 0, Short, Order>(net, plan).run(); break;
+    default: SampleKernel<S, Gmax >= 4 ? 4 : 0, Short, Order>(net, plan).run(); break;
   }
 }
 
@@ -440,11 +544,11 @@ void runSampleKernel(const NetworkShapeArgs &net, const SamplePlan &plan) {
   runSampleKernelOf<S, Gmax, Short, 0>(net, plan);
 }
 
-// Lines fill at most Gmax vectors.
+// Up to Gmax vectors of lines in registers, more through rows.
 template <class S, int Gmax>
 bool runSamplePath(const NetworkShapeArgs &net, double *s, double *y) {
   SamplePlan plan;
-  if (!planSamplePath(net, S::W, s, y, &plan) || plan.Lp > Gmax * S::W) return false;
+  if (!planSamplePath(net, S::W, s, y, &plan)) return false;
   if (net.dMin < S::W)
     runSampleKernel<S, Gmax, true>(net, plan);
   else

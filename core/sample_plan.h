@@ -1,9 +1,10 @@
 // How the per-sample path lays out its work in the two scratch blocks.
 //
 // The per-sample path is for narrow networks, whose lines all fit in a few
-// vectors (see sampleReach for how many): it runs the recursion exactly as written, one sample at a
-// time, with lanes across lines, whatever the delays (single lines have a
-// scalar kernel of their own). A line's input is stored where its own
+// vectors (see sampleReach for how many), and for wider ones with delays
+// too short for blocks (runsPerSample): it runs the recursion exactly as
+// written, one sample at a time, with lanes across lines, whatever the
+// delays (single lines have a scalar kernel of their own). A line's input is stored where its own
 // numerator will read it: row q of the input ring holds, in lane j, what
 // entered line j at time q - d(j) (times counted from the signal's start,
 // modulo the ring), so one vector load per numerator term serves every
@@ -20,9 +21,6 @@
 #include <cstdint>
 
 #include "delay_network_paths.h"
-
-// The per-sample path takes networks of at most this many lines.
-const std::int32_t samplePathMostLines = 16;
 
 struct SamplePlan {
   std::int32_t Lp;         // L rounded up to the vector width (row length)

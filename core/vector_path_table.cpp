@@ -57,7 +57,7 @@ std::int32_t pathFor(const VectorPathTable &table, std::int32_t wanted, std::int
       // Only networks the next row of its kind does not take per sample.
       std::int32_t next = r + 1;
       while (next < table.count && table.rows[next].standIn != standIn) ++next;
-      if (next < table.count && L <= sampleReach(table.rows[next].sampleMostLines, dMin))
+      if (next < table.count && runsPerSample(table.rows[next].sampleMostLines, L, dMin))
         continue;
     }
     return r;

@@ -1,6 +1,7 @@
 // The vector paths, every row of the table forced in turn, against the
 // reference on random networks shaped to reach every part of their
-// kernels: delays of 1 (one-sample blocks) and 2-3 (tiny lagged blocks),
+// kernels: the per-sample kernel in registers and through rows, delays of
+// 1 (one-sample blocks) and 2-3 (tiny lagged blocks),
 // blocks of whole vectors and of the longest length, line counts that are
 // not a multiple of the vector width or below it, signals shorter than a
 // block or long enough for the input rings to wrap many times, and every
@@ -89,11 +90,21 @@ const FastCase fastCases[] = {
     {"SingleLineTwoByTwo", lineKernel, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, {2, 2}, {2, 2}, 8, 37300},
     {"SingleLineFourByFour", lineKernel, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, {4, 4}, {4, 4}, 8, 37400},
     {"SingleLineLongSignal", lineKernel, givenLines, 1, 1, {9000, 20000}, {0, 40}, rangeLow, {1, 6}, {1, 6}, 6, 37500},
-    {"BlockDelayZeroAndOne", blockKernel, givenLines, 0, 40, {16, 300}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 30, 38000},
-    {"BlockDelayOneAndTwo", blockKernel, givenLines, 0, 20, {16, 200}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 50, 40000},
+    // Past the registers' lines with a delay below 8, the per-sample kernel
+    // runs through rows; signals long enough for its tables and ring to
+    // fit the blocks (its gains alone are L*L doubles).
+    {"SampleRowsDelayZeroAndOne", sampleKernel, givenLines, 0, 40, {500, 900}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 30, 38000},
+    {"SampleRowsDelayOneAndTwo", sampleKernel, givenLines, 0, 20, {100, 300}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 40, 40000},
+    {"SampleRowsThirdOrder", sampleKernel, givenLines, 0, 30, {300, 900}, {0, 300}, belowWidth, {4, 4}, {4, 4}, 12, 40500},
+    {"SampleRowsLongFilters", sampleKernel, givenLines, 0, 20, {200, 400}, {0, 6}, zeroAndOne, {7, 10}, {1, 9}, 12, 40700},
+    {"SampleRowsRingsWrap", sampleKernel, givenLines, 0, 20, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 8, 70000},
+    // Wider still, the block kernel takes short delays in blocks of one to
+    // three samples.
+    {"BlockDelayZeroAndOne", blockKernel, givenLines, samplePathMostLines + 1, samplePathMostLines + 6, {16, 120}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 6, 38500},
+    {"BlockDelayOneAndTwo", blockKernel, givenLines, samplePathMostLines + 1, samplePathMostLines + 6, {16, 120}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 6, 40200},
     {"BlockManyLines", blockKernel, givenLines, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
     {"BlockShorterThanABlock", blockKernel, givenLines, 0, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
-    {"BlockRingsWrap", blockKernel, givenLines, 0, 20, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 10, 70000},
+    {"BlockRingsWrap", blockKernel, givenLines, samplePathMostLines + 1, samplePathMostLines + 4, {1000, 1600}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 3, 70500},
     {"BlockWholeVectors", blockKernel, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 30, 80000},
     {"BlockLongestBlocks", blockKernel, givenLines, 0, 70, {2000, 9000}, {64, 700}, rangeLow, {1, 4}, {1, 4}, 12, 90000},
     // First and third order, whose recursion has copies of its own, and

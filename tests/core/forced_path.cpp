@@ -35,7 +35,7 @@ bool takes(std::int32_t r, std::int32_t L, std::int32_t dMin) {
   if (!row.supported()) return false;
   if (row.sampleMostLines > 0) return true;
   const std::int32_t next = nextOfKind(r);
-  return next == noVectorPath || L > sampleReach(pathTable().rows[next].sampleMostLines, dMin);
+  return next == noVectorPath || !runsPerSample(pathTable().rows[next].sampleMostLines, L, dMin);
 }
 
 }  // namespace
