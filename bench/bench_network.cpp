@@ -59,7 +59,7 @@ const std::vector<BenchCase> &benchCases() {
       {64, 2, DelayPattern::spread},       {4, 4, DelayPattern::spread},
       {16, 4, DelayPattern::spread},       {64, 4, DelayPattern::spread},
       {12, 2, DelayPattern::fromZero},     {8, 2, DelayPattern::shortAndLong},
-      {1, 2, DelayPattern::spread},
+      {1, 2, DelayPattern::spread},        {32, 2, DelayPattern::fromZero},
   };
   return cases;
 }

@@ -207,34 +207,18 @@ struct SampleKernel {
     return y;
   }
 
-  // f(g) for every vector of lines, unrolled for the register kernels.
-  template <class F>
-  QUORVANE_INLINE void forEachGroup(F f) const {
-    if constexpr (G > 0) {
-      QUORVANE_FIXED_LOOP
-      for (int g = 0; g < G; ++g) f(g);
-    } else {
-      for (int g = 0; g < groupCount(); ++g) f(g);
-    }
-  }
-
   // The signal samples of the `count` samples from i0 as rows, lanes across
   // lines (a whole group through the transposes, a last shorter one lane
   // by lane); padding lanes hold +0.
   QUORVANE_INLINE void loadSignalRows(std::int32_t i0, int count) const {
     const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
     if (count == W) {
-      forEachGroup([&](int g) {
-        V x[W];
+      if constexpr (G > 0) {
         QUORVANE_FIXED_LOOP
-        for (int l = 0; l < W; ++l) {
-          const std::size_t j = static_cast<std::size_t>(g) * W + l;
-          x[l] = j < L ? S::load(net.x + n0 + j * N) : S::zero();
-        }
-        S::transpose(x);
-        QUORVANE_FIXED_LOOP
-        for (int r = 0; r < W; ++r) S::store(p.signalRows + r * lp() + g * W, x[r]);
-      });
+        for (int g = 0; g < G; ++g) loadSignalVector(g, n0);
+      } else {
+        for (int g = 0; g < groupCount(); ++g) loadSignalVector(g, n0);
+      }
       return;
     }
     for (int r = 0; r < count; ++r)
@@ -419,32 +403,42 @@ struct SampleKernel {
   // inputs a vector of samples at a time.
   QUORVANE_INLINE void finishGroup(std::int32_t i0) const {
     const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
-    double *Y = net.Y + n0;
     V sum = net.ysum ? S::load(net.ysum + n0) : S::zero();
-    forEachGroup([&](int g) {
-      V y[W], in[W];
+    if constexpr (G > 0) {
       QUORVANE_FIXED_LOOP
-      for (int r = 0; r < W; ++r) {
-        y[r] = S::load(outputRow(denominatorLength() - 1 + r) + g * W);
-        in[r] = S::load(historyRow(i0) + r * lp() + g * W);
-      }
-      S::transpose(y);
-      S::transpose(in);
-      QUORVANE_FIXED_LOOP
-      for (int l = 0; l < W; ++l) {
-        const std::size_t j = static_cast<std::size_t>(g) * W + l;
-        if (j >= L) break;
-        S::store(Y + j * N, y[l]);
-        sum = S::add(sum, y[l]);
-        if constexpr (Short) {
-          if (delay[j] >= W) storeInputs(j, i0, in[l]);
-        } else {
-          storeInputs(j, i0, S::add(in[l], S::load(net.x + n0 + j * N)));
-        }
-      }
-    });
+      for (int g = 0; g < G; ++g) finishVector(g, i0, sum);
+    } else {
+      for (int g = 0; g < groupCount(); ++g) finishVector(g, i0, sum);
+    }
     if (net.ysum) S::store(net.ysum + n0, sum);
     keepHistory(W);
+  }
+
+  // Vector g of lines at the end of the group from i0: its outputs and its
+  // long lines' new inputs, its outputs also onto the samples' sums.
+  QUORVANE_INLINE void finishVector(int g, std::int32_t i0, V &sum) const {
+    const std::size_t n0 = static_cast<std::size_t>(i0 - net.P);
+    double *Y = net.Y + n0;
+    V y[W], in[W];
+    QUORVANE_FIXED_LOOP
+    for (int r = 0; r < W; ++r) {
+      y[r] = S::load(outputRow(denominatorLength() - 1 + r) + g * W);
+      in[r] = S::load(historyRow(i0) + r * lp() + g * W);
+    }
+    S::transpose(y);
+    S::transpose(in);
+    QUORVANE_FIXED_LOOP
+    for (int l = 0; l < W; ++l) {
+      const std::size_t j = static_cast<std::size_t>(g) * W + l;
+      if (j >= L) break;
+      S::store(Y + j * N, y[l]);
+      sum = S::add(sum, y[l]);
+      if constexpr (Short) {
+        if (delay[j] >= W) storeInputs(j, i0, in[l]);
+      } else {
+        storeInputs(j, i0, S::add(in[l], S::load(net.x + n0 + j * N)));
+      }
+    }
   }
 
   // The same for the last, shorter group, one sample at a time (no sample
@@ -465,12 +459,31 @@ struct SampleKernel {
     }
   }
 
+  // Vector g of lines' signal samples for a whole group from sample n0.
+  QUORVANE_INLINE void loadSignalVector(int g, std::size_t n0) const {
+    V x[W];
+    QUORVANE_FIXED_LOOP
+    for (int l = 0; l < W; ++l) {
+      const std::size_t j = static_cast<std::size_t>(g) * W + l;
+      x[l] = j < L ? S::load(net.x + n0 + j * N) : S::zero();
+    }
+    S::transpose(x);
+    QUORVANE_FIXED_LOOP
+    for (int r = 0; r < W; ++r) S::store(p.signalRows + r * lp() + g * W, x[r]);
+  }
+
   // The group's last Na-1 outputs become the next group's history.
   QUORVANE_INLINE void keepHistory(int count) const {
-    for (std::int32_t h = 0; h < denominatorLength() - 1; ++h)
-      forEachGroup([&](int g) {
-        S::store(outputRow(h) + g * W, S::load(outputRow(h + count) + g * W));
-      });
+    for (std::int32_t h = 0; h < denominatorLength() - 1; ++h) {
+      double *to = outputRow(h);
+      const double *from = outputRow(h + count);
+      if constexpr (G > 0) {
+        QUORVANE_FIXED_LOOP
+        for (int g = 0; g < G; ++g) S::store(to + g * W, S::load(from + g * W));
+      } else {
+        for (int g = 0; g < groupCount(); ++g) S::store(to + g * W, S::load(from + g * W));
+      }
+    }
   }
 
   // Samples R .. W-1 of the group from i0, each with its row known when
