@@ -171,8 +171,8 @@ TEST_P(VectorPaths, MatchReference) {
     } else {
       smallest = smallestAt(narrow.lanes);
       const int reach = sampleReach(widest, smallest);
-      if (c.range == pastReachLines && reach == widest)
-        GTEST_SKIP() << "the per-sample kernel takes " << widest << " lines at this delay";
+      if (c.range == pastReachLines)
+        ASSERT_LT(reach, widest) << "no line count past the per-sample kernel's reach";
       shape.L = pick(c.range == narrowLines ? Range{2, reach} : Range{reach + 1, widest});
     }
     shape.N = pick(c.N);
@@ -202,10 +202,18 @@ TEST_P(VectorPaths, MatchReference) {
   }
 }
 
+// Every row with every case, but for the cases past the per-sample
+// kernel's reach on rows whose kernel reaches its widest at those delays
+// (two lanes take up to 8 lines per sample whatever the delays).
 std::vector<PathAndCase> allPathsAndCases() {
   std::vector<PathAndCase> all;
-  for (std::int32_t path = 0; path < pathTable().count; ++path)
-    for (const FastCase &c : fastCases) all.push_back({path, c});
+  for (std::int32_t path = 0; path < pathTable().count; ++path) {
+    const std::int32_t narrow = expectedPath(path, 2, 0);
+    const int widest = narrow == noVectorPath ? 0 : pathTable().rows[narrow].sampleMostLines;
+    for (const FastCase &c : fastCases)
+      if (c.range != pastReachLines || sampleReach(widest, c.delay.lo) < widest)
+        all.push_back({path, c});
+  }
   return all;
 }
 
