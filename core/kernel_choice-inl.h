@@ -19,7 +19,8 @@ namespace {
 // What was measured on x86 (8 vector registers), x86-64 (16) and AVX-512
 // on x86-64 (32):
 //  - narrow networks run per sample in up to four vectors of lines (two in
-//    8 registers), as far as sampleReach allows for their delays; eight
+//    8 registers), as far as sampleReach allows for their delays, and wider
+//    ones with a delay below sampleRowsBelowDelay through rows; eight
 //    lanes have no per-sample kernel, since a narrow network would leave
 //    most of each vector idle and zmm division is slower than ymm division
 //    on several processors;
@@ -43,11 +44,13 @@ struct KernelConfiguration {
   static const int tileLines = wide ? (S::registers >= 32 ? 8 : 4) : (S::registers >= 16 ? 4 : 2);
   static const int recursionVectors = S::registers >= 16 ? 4 : 2;
   static const bool spreadFeedback = wide && S::registers >= 32;
-  // The most lines the per-sample kernel takes; 0 when there is none.
+  // The most lines the per-sample kernel holds in registers; 0 when there
+  // is no per-sample kernel.
   static const int sampleMostLines = sampleGroups * S::W;
 };
 
-// Narrow networks run per sample, wide ones in blocks; the kernel that ran,
+// Narrow networks and those with very short delays run per sample, the
+// others in blocks; the kernel that ran,
 // or delayNetworkScalarKernel, having written nothing but scratch, when the
 // network suits neither.
 template <class S>
