@@ -50,9 +50,8 @@ struct KernelConfiguration {
 };
 
 // Narrow networks and those with very short delays run per sample, the
-// others in blocks; the kernel that ran,
-// or delayNetworkScalarKernel, having written nothing but scratch, when the
-// network suits neither.
+// others in blocks; the kernel that ran, or delayNetworkScalarKernel,
+// having written nothing but scratch, when the network suits neither.
 template <class S>
 DelayNetworkKernel runVectorKernels(const NetworkShapeArgs &net, double *s, double *y) {
   typedef KernelConfiguration<S> K;
