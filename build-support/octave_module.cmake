@@ -32,7 +32,7 @@ endforeach()
 list(APPEND quorvane_octave_sources
   ${CMAKE_SOURCE_DIR}/mex/gateway.cpp
   ${CMAKE_SOURCE_DIR}/mex/octave/create_double_matrix_700.cpp)
-file(GLOB quorvane_octave_headers CONFIGURE_DEPENDS
+file(GLOB_RECURSE quorvane_octave_headers CONFIGURE_DEPENDS
   ${quorvane_octave_core_dir}/*.h ${CMAKE_SOURCE_DIR}/mex/*.h)
 
 # mkoctfile's own CXXFLAGS (Debian's packaging flags) are replaced: the
@@ -46,7 +46,7 @@ add_custom_command(
   OUTPUT ${QUORVANE_OCTAVE_MODULE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVANE_OCTAVE_DIR}
   COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${quorvane_octave_cxxflags}"
-          ${QUORVANE_MKOCTFILE} --mex -I${quorvane_octave_core_dir}
+          ${QUORVANE_MKOCTFILE} --mex -I${CMAKE_SOURCE_DIR}
           -o ${QUORVANE_OCTAVE_MODULE} ${quorvane_octave_sources}
   DEPENDS ${quorvane_octave_sources} ${quorvane_octave_headers}
   COMMENT "Building the Octave module ${QUORVANE_OCTAVE_MODULE}"

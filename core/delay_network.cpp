@@ -1,8 +1,8 @@
-// runDelayNetwork: sizes, the two scratch blocks, and the choice of path.
+// runDelayNetwork: sizes, the two scratch blocks, and the kernel chosen.
 //
-// Numeric invariants every path keeps (a compiler must not be allowed to
+// Numeric invariants every kernel keeps (a compiler must not be allowed to
 // break them; the build turns FMA contraction off and keeps fast-math
-// options away, and no path assumes more than the platform's baseline
+// options away, and no kernel assumes more than the platform's baseline
 // instruction set unless the processor was asked):
 //  - every sum starts at +0.0 and adds its terms in increasing index;
 //  - every product and sum rounds on its own: no fused multiply-add, no
@@ -15,9 +15,13 @@
 //    and added like any other (0 * inf must still give NaN);
 //  - the floating-point mode is the caller's: nothing switches on
 //    flush-to-zero or changes the rounding.
-#include "delay_network.h"
+#include "core/delay_network.h"
 
-#include "delay_network_paths.h"
+#include "core/delay_network_on.h"
+#include "core/kernel_chooser.h"
+#include "core/kernels/scalar_kernels.h"
+#include "core/target_table.h"
+#include "core/targets/processor_support.h"
 
 namespace {
 
@@ -36,15 +40,12 @@ std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d,
 }
 
 // The network on the two blocks s and y, each of scratchCount doubles.
-DelayNetworkRun runOnScratch(std::int32_t wanted, const double *x, std::int32_t N,
-                             std::int32_t L, const std::int32_t *d, const double *b,
-                             std::int32_t Nb, const double *a, std::int32_t Na,
-                             const double *A, double *Y, double *ysum, double *s,
-                             double *y) {
-  NetworkShapeArgs net;
-  net.x = x; net.N = N; net.L = L; net.d = d;
-  net.b = b; net.Nb = Nb; net.a = a; net.Na = Na; net.A = A;
-  net.Y = Y; net.ysum = ysum;
+KernelChoice runOnScratch(std::int32_t asked, const NetworkCall &call, std::int32_t N,
+                          std::int32_t L, const std::int32_t *d, std::int32_t Nb,
+                          std::int32_t Na, double *s, double *y) {
+  NetworkShape shape;
+  shape.N = N; shape.L = L; shape.Nb = Nb; shape.Na = Na;
+  shape.d = d;
   const std::int32_t D = largestDelay(L, d);
   const std::int32_t filterLength = Nb > Na ? Nb : Na;
 
@@ -58,46 +59,54 @@ DelayNetworkRun runOnScratch(std::int32_t wanted, const double *x, std::int32_t 
   // delay, the block s has room past the shortened histories (at least one
   // double per line), where the delays as used are kept: nothing else may
   // be allocated.
-  net.D = D > N ? N : D;
-  net.P = filterLength + net.D;
-  net.T = N + net.P;
-  if (net.D < D) {
+  shape.D = D > N ? N : D;
+  shape.P = filterLength + shape.D;
+  shape.T = N + shape.P;
+  if (shape.D < D) {
     std::int32_t *clamped = reinterpret_cast<std::int32_t *>(
-        s + static_cast<std::size_t>(L) * static_cast<std::size_t>(net.T));
+        s + static_cast<std::size_t>(L) * static_cast<std::size_t>(shape.T));
     for (std::int32_t j = 0; j < L; ++j) clamped[j] = d[j] > N ? N : d[j];
-    net.d = clamped;
+    shape.d = clamped;
   }
-  net.dMin = L > 0 ? net.d[0] : 0;
+  shape.dMin = L > 0 ? shape.d[0] : 0;
   for (std::int32_t j = 0; j < L; ++j)
-    if (net.d[j] < net.dMin) net.dMin = net.d[j];
+    if (shape.d[j] < shape.dMin) shape.dMin = shape.d[j];
+  shape.outputsAligned = (reinterpret_cast<std::uintptr_t>(call.Y) & 7) == 0;
 
-  const VectorPathTable table = vectorPathTable();
-  DelayNetworkRun ran = {pathFor(table, wanted, L, net.dMin), delayNetworkScalarKernel};
-  if (ran.path != noVectorPath) ran.kernel = table.rows[ran.path].run(net, s, y);
-  if (ran.kernel == delayNetworkScalarKernel) {
-    ran.path = noVectorPath;
-    runGeneralPath(net, s, y);
+  const TargetTable table = targetTable();
+  const KernelChoice choice = chooseKernel(table, asked, shape, askProcessor);
+  switch (choice.kernel) {
+    case generalKernel: runGeneralKernel(call, shape, s, y); break;
+    case lineKernel: runLineKernel(call, shape, choice, s, y); break;
+    default: table.rows[choice.target].run(call, shape, choice, s, y); break;
   }
-  return ran;
+  return choice;
+}
+
+NetworkCall callOf(const double *x, const double *b, const double *a, const double *A,
+                   double *Y, double *ysum) {
+  NetworkCall call;
+  call.x = x; call.b = b; call.a = a; call.A = A;
+  call.Y = Y; call.ysum = ysum;
+  return call;
 }
 
 }  // namespace
 
-DelayNetworkRun runDelayNetworkOn(std::int32_t wanted, const double *x,
-                                   std::int32_t N, std::int32_t L,
-                                   const std::int32_t *d, const double *b,
-                                   std::int32_t Nb, const double *a,
-                                   std::int32_t Na, const double *A, double *Y,
-                                   double *ysum, DelayNetworkAllocate allocate,
-                                   DelayNetworkRelease release) {
+KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N,
+                               std::int32_t L, const std::int32_t *d, const double *b,
+                               std::int32_t Nb, const double *a, std::int32_t Na,
+                               const double *A, double *Y, double *ysum,
+                               DelayNetworkAllocate allocate, DelayNetworkRelease release) {
   // The two blocks keep the sizes of the network as given.
   const std::size_t count = scratchCount(N, L, d, Nb, Na);
   double *s = static_cast<double *>(allocate(8 * count));
   double *y = static_cast<double *>(allocate(8 * count));
-  const DelayNetworkRun ran = runOnScratch(wanted, x, N, L, d, b, Nb, a, Na, A, Y, ysum, s, y);
+  const KernelChoice choice =
+      runOnScratch(asked, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
   release(s);
   release(y);
-  return ran;
+  return choice;
 }
 
 void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
@@ -105,7 +114,7 @@ void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
                      const double *a, std::int32_t Na, const double *A,
                      double *Y, double *ysum, DelayNetworkAllocate allocate,
                      DelayNetworkRelease release) {
-  runDelayNetworkOn(fastestVectorPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate, release);
+  runDelayNetworkOn(fastestTarget, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate, release);
 }
 
 std::size_t delayNetworkScratchBytes(std::int32_t N, std::int32_t L, const std::int32_t *d,
@@ -117,5 +126,5 @@ void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
                               const std::int32_t *d, const double *b, std::int32_t Nb,
                               const double *a, std::int32_t Na, const double *A,
                               double *Y, double *ysum, double *s, double *y) {
-  runOnScratch(fastestVectorPath, x, N, L, d, b, Nb, a, Na, A, Y, ysum, s, y);
+  runOnScratch(fastestTarget, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
 }

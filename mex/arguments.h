@@ -19,8 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../core/delay_network_limits.h"
-#include "messages.h"
+#include "core/delay_network_limits.h"
+#include "mex/messages.h"
 
 // What the checks learn of one argument from its host.
 struct ArgumentView {

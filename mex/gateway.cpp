@@ -5,9 +5,9 @@
 // call's scratch memory (the delay array included) when it ends a call.
 #include <cstdint>
 
-#include "../core/delay_network.h"
-#include "arguments.h"
-#include "mex_host.h"
+#include "core/delay_network.h"
+#include "mex/arguments.h"
+#include "mex/mex_host.h"
 
 namespace {
 

@@ -10,6 +10,7 @@ set(quorvane_version_script ${CMAKE_CURRENT_LIST_DIR}/quorvane.map)
 add_library(quorvane MODULE
   ${CMAKE_CURRENT_LIST_DIR}/../gateway.cpp $<TARGET_OBJECTS:quorvane_core>)
 quorvane_module_flags(quorvane)
+target_include_directories(quorvane PRIVATE ${PROJECT_SOURCE_DIR})
 get_filename_component(quorvane_suffix ${QUORVANE_MODULE_NAME} LAST_EXT)
 set_target_properties(quorvane PROPERTIES
   PREFIX "" OUTPUT_NAME quorvane SUFFIX ${quorvane_suffix}

@@ -102,6 +102,7 @@ function(quorvane_macos_bundle target)
   add_library(${target} MODULE
     ${here}/../gateway.cpp $<TARGET_OBJECTS:quorvane_core> ${arg_EXTRA_SOURCES})
   quorvane_module_flags(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   add_dependencies(${target} ${target}_link_stubs)
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME quorvane SUFFIX ${suffix}

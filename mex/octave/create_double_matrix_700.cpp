@@ -4,7 +4,7 @@
 // Octave and every MATLAB platform.
 #include <cstdint>
 
-#include "../mex_host.h"
+#include "mex/mex_host.h"
 
 extern "C" {
 

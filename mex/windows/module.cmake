@@ -41,6 +41,7 @@ function(quorvane_windows_module target)
     ${here}/../gateway.cpp $<TARGET_OBJECTS:quorvane_core>
     ${here}/dll_entry.cpp ${arg_DEF_FILE} ${arg_EXTRA_SOURCES})
   quorvane_module_flags(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME quorvane SUFFIX ${suffix}
     LIBRARY_OUTPUT_DIRECTORY ${arg_OUTPUT_DIR})

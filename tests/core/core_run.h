@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "delay_network.h"
+#include "core/delay_network.h"
 #include "reference_network.h"
 
 struct CoreOutput {
@@ -19,7 +19,7 @@ struct CoreOutput {
 };
 
 // Anything with runDelayNetwork's parameters: the public entry, or a test's
-// wrapper around an internal one that forces a particular path.
+// wrapper around an internal one that forces a particular target.
 typedef void (*DelayNetworkEntry)(const double *, std::int32_t, std::int32_t,
                                   const std::int32_t *, const double *,
                                   std::int32_t, const double *, std::int32_t,

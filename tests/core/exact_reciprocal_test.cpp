@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "bit_compare.h"
-#include "exact_reciprocal.h"
+#include "core/kernels/exact_reciprocal.h"
 
 #if defined(__SSE__) || defined(_M_X64) || defined(__x86_64__)
 #include <xmmintrin.h>

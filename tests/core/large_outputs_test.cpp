@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "blocked_plan.h"
 #include "core_run.h"
-#include "delay_network_paths.h"
-#include "forced_path.h"
+#include "core/targets/processor_support.h"
+#include "forced_target.h"
 #include "random_network.h"
 #include "reference_network.h"
 
@@ -32,33 +31,11 @@ const LargeCase largeCases[] = {
     {70001, 18, 41, 1, 4, 8, false, 3},
 };
 
-// The fixture's own check: these networks are ones the plan streams.
-bool streams(const ReferenceNetwork &net, std::int32_t W) {
-  NetworkShapeArgs shape = {};
-  shape.N = net.N;
-  shape.L = net.L;
-  shape.Nb = net.Nb;
-  shape.Na = net.Na;
-  shape.dMin = net.d[0];
-  shape.D = net.d[0];
-  for (std::int32_t v : net.d) {
-    if (v < shape.dMin) shape.dMin = v;
-    if (v > shape.D) shape.D = v;
-  }
-  shape.P = (net.Nb > net.Na ? net.Nb : net.Na) + shape.D;
-  shape.T = net.N + shape.P;
-  std::vector<double> s(static_cast<std::size_t>(net.L) * shape.T),
-      y(static_cast<std::size_t>(net.L) * shape.T), Y(1);
-  shape.Y = Y.data();
-  BlockedPlan plan;
-  return planBlocked(shape, W, s.data(), y.data(), &plan) && plan.streamOutputs;
-}
-
 TEST(LargeOutputs, StreamedColumnsMatchReference) {
   for (const LargeCase &c : largeCases) {
     SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
     std::mt19937 rng(c.seed);
-    NetworkShape shape;
+    RandomShape shape;
     shape.N = c.N;
     shape.L = c.L;
     shape.Nb = c.Nb;
@@ -67,16 +44,16 @@ TEST(LargeOutputs, StreamedColumnsMatchReference) {
     shape.d[c.seed % c.L] = c.smallestDelay;
     const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
     const ReferenceOutput want = referenceRun(net);
-    for (std::int32_t path = 0; path < pathTable().count; ++path) {
-      const VectorPath &row = pathTable().rows[path];
+    for (std::int32_t target = 0; target < targets().count; ++target) {
+      const Target &row = targets().rows[target];
       // A row the processor lacks runs another, which its own turn covers.
-      if (!row.supported()) continue;
+      if ((row.needs & ~askProcessor()) != 0) continue;
       SCOPED_TRACE(row.name);
-      forcedPath = path;
-      ASSERT_TRUE(streams(net, row.lanes));
+      forcedTarget = target;
       const CoreOutput got = runCore(net, c.withSum, c.misalignment, runForced);
-      ASSERT_EQ(pathName(forcedRun.path), row.name);
-      ASSERT_EQ(forcedRun.kernel, delayNetworkBlockKernel);
+      ASSERT_EQ(targetName(forcedChoice.target), row.name);
+      ASSERT_EQ(forcedChoice.kernel, blockKernel);
+      ASSERT_TRUE(forcedChoice.streamOutputs);
       ASSERT_TRUE(sameOutputs(net, want, got, c.withSum));
     }
   }

@@ -1,6 +1,6 @@
 // Delays far longer than the signal: such a line reads only the lead-in's
 // zeros, and the loop must cost what the signal costs, not what the delay
-// would. Held against the reference on every path (delays past N, exactly
+// would. Held against the reference on every target (delays past N, exactly
 // N and just below, among ordinary ones; zero and non-finite coefficients,
 // since inf * 0 must still give NaN), with the scratch blocks still of the
 // full 8*L*T bytes; and shown to touch only a sliver of those blocks when
@@ -13,8 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core_run.h"
-#include "delay_network_paths.h"
-#include "forced_path.h"
+#include "forced_target.h"
 #include "random_network.h"
 #include "reference_network.h"
 
@@ -52,9 +51,9 @@ const std::vector<LongDelayCase> &longDelayCases() {
 
 class LongDelays : public ::testing::TestWithParam<LongDelayCase> {};
 
-TEST_P(LongDelays, MatchReferenceOnEveryPath) {
+TEST_P(LongDelays, MatchReferenceOnEveryTarget) {
   const LongDelayCase &c = GetParam();
-  NetworkShape shape;
+  RandomShape shape;
   shape.N = c.N;
   shape.L = static_cast<std::int32_t>(c.d.size());
   shape.Nb = c.Nb;
@@ -67,10 +66,10 @@ TEST_P(LongDelays, MatchReferenceOnEveryPath) {
   // A long line with an infinite coefficient outputs NaN from its zeros.
   if (c.special > 0) net.b[1] = 1.0 / 0.0;
   const ReferenceOutput want = referenceRun(net);
-  for (std::int32_t path = noVectorPath; path < pathTable().count; ++path) {
-    SCOPED_TRACE(pathName(path));
-    forcedPath = path;
-    const CoreOutput got = runCore(net, true, 8 * (path & 1), runForced);
+  for (std::int32_t target = noTarget; target < targets().count; ++target) {
+    SCOPED_TRACE(targetName(target));
+    forcedTarget = target;
+    const CoreOutput got = runCore(net, true, 8 * (target & 1), runForced);
     EXPECT_TRUE(sameOutputs(net, want, got, true));
     EXPECT_TRUE(keptScratchContract(net));
   }
@@ -115,12 +114,12 @@ void mappedRelease(void *at) {
 
 // One call on fresh mapped scratch, its outputs into got; mappedBlocks then
 // holds what it touched of each block.
-DelayNetworkRun runOnMappedScratch(std::int32_t path, const ReferenceNetwork &net,
-                                   CoreOutput *got) {
+KernelChoice runOnMappedScratch(std::int32_t target, const ReferenceNetwork &net,
+                                CoreOutput *got) {
   mappedBlocks.clear();
   got->Y.assign(std::size_t(net.N) * net.L, 0.0);
   got->ysum.assign(net.N, 0.0);
-  return runDelayNetworkOn(path, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
+  return runDelayNetworkOn(target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
                            net.Nb, net.a.data(), net.Na, net.A.data(), got->Y.data(),
                            got->ysum.data(), mappedAllocate, mappedRelease);
 }
@@ -128,7 +127,7 @@ DelayNetworkRun runOnMappedScratch(std::int32_t path, const ReferenceNetwork &ne
 // N = 2000 and four lines, one of them delayed by 10^8 samples: each block
 // is 3.2 GB, of which the call may touch only what its signal needs.
 TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
-  NetworkShape shape;
+  RandomShape shape;
   shape.N = 2000;
   shape.L = 4;
   shape.Nb = 2;
@@ -137,10 +136,10 @@ TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
   std::mt19937 rng(11);
   ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
   const std::size_t blockBytes = std::size_t(8) * 4 * (2000 + 2 + 100000000);
-  for (std::int32_t path = noVectorPath; path < pathTable().count; ++path) {
-    SCOPED_TRACE(pathName(path));
+  for (std::int32_t target = noTarget; target < targets().count; ++target) {
+    SCOPED_TRACE(targetName(target));
     CoreOutput got;
-    runOnMappedScratch(path, net, &got);
+    runOnMappedScratch(target, net, &got);
     ASSERT_EQ(mappedBlocks.size(), 2u);
     for (const MappedBlock &block : mappedBlocks) {
       EXPECT_EQ(block.bytes, blockBytes);
@@ -149,7 +148,7 @@ TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
     // The reference cannot hold 2 x 3.2 GB of histories; the long line
     // reads only zeros at any delay of N or more, so it is checked with
     // one of 3N, which the shape tests above hold against longer ones.
-    if (path == noVectorPath) {
+    if (target == noTarget) {
       ReferenceNetwork shorter = net;
       shorter.d[1] = 3 * net.N;
       const ReferenceOutput want = referenceRun(shorter);
@@ -161,7 +160,7 @@ TEST(LongDelays, ADelayOfTenToTheEighthTouchesASliverOfTheBlocks) {
 // A single line's histories are rings sized by its delay and filters, not
 // by the signal: a long render touches a few pages of its 1.6 MB blocks.
 TEST(LongDelays, ASingleLineTouchesOnlyItsRings) {
-  NetworkShape shape;
+  RandomShape shape;
   shape.N = 200000;
   shape.L = 1;
   shape.Nb = 3;
@@ -171,8 +170,8 @@ TEST(LongDelays, ASingleLineTouchesOnlyItsRings) {
   const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
   const ReferenceOutput want = referenceRun(net);
   CoreOutput got;
-  const DelayNetworkRun ran = runOnMappedScratch(fastestVectorPath, net, &got);
-  EXPECT_EQ(ran.kernel, delayNetworkLineKernel);
+  const KernelChoice ran = runOnMappedScratch(fastestTarget, net, &got);
+  EXPECT_EQ(ran.kernel, lineKernel);
   ASSERT_EQ(mappedBlocks.size(), 2u);
   for (const MappedBlock &block : mappedBlocks)
     EXPECT_LT(block.touched, std::size_t(64) << 10) << block.touched << " bytes touched";

@@ -45,7 +45,7 @@ std::vector<std::int32_t> randomDelays(std::mt19937 &rng, std::int32_t L,
   return d;
 }
 
-ReferenceNetwork randomNetwork(std::mt19937 &rng, const NetworkShape &shape,
+ReferenceNetwork randomNetwork(std::mt19937 &rng, const RandomShape &shape,
                                const ValueMix &mix) {
   ReferenceNetwork net;
   net.N = shape.N;

@@ -9,7 +9,7 @@
 
 #include "reference_network.h"
 
-struct NetworkShape {
+struct RandomShape {
   std::int32_t N = 0, L = 0, Nb = 0, Na = 1;
   std::vector<std::int32_t> d;
 };
@@ -34,7 +34,7 @@ struct ValueMix {
 std::vector<std::int32_t> randomDelays(std::mt19937 &rng, std::int32_t L,
                                        std::int32_t minDelay, std::int32_t maxDelay);
 
-ReferenceNetwork randomNetwork(std::mt19937 &rng, const NetworkShape &shape,
+ReferenceNetwork randomNetwork(std::mt19937 &rng, const RandomShape &shape,
                                const ValueMix &mix);
 
 #endif

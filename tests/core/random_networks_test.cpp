@@ -39,14 +39,14 @@ const MixCase mixCases[] = {
     {"PowerOfTwoDivisorsSubnormalSignal", mixOf(0, 0, 0, true, 1), 7000},
 };
 
-NetworkShape smallShape(std::mt19937 &rng) {
-  NetworkShape s;
+RandomShape smallShape(std::mt19937 &rng) {
+  RandomShape s;
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   s.L = pick(0, 20);
   s.N = pick(0, 9) == 0 ? 0 : pick(1, 64);
   s.Nb = pick(0, 5);
   s.Na = pick(1, 5);
-  // Mostly spread delays; sometimes all equal, to catch a path that keys on
+  // Mostly spread delays; sometimes all equal, to catch a kernel that keys on
   // the smallest or largest one.
   s.d = randomDelays(rng, s.L, 0, s.N + 4);
   if (pick(0, 4) == 0)

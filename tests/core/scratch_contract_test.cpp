@@ -42,7 +42,7 @@ class ScratchContract : public ::testing::TestWithParam<ScratchShape> {};
 
 TEST_P(ScratchContract, TwoBlocksOfEightLTBytesReleasedInOrder) {
   const ScratchShape &c = GetParam();
-  NetworkShape shape;
+  RandomShape shape;
   shape.N = c.N; shape.L = c.L; shape.Nb = c.Nb; shape.Na = c.Na;
   shape.d.assign(c.L, c.delay);
   std::mt19937 rng(77);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and put it back wrongly would leave the host in another mode.
 TEST(FloatingPointMode, LeftAsTheCallerSetIt) {
   std::mt19937 rng(5);
-  NetworkShape shape;
+  RandomShape shape;
   shape.N = 2000; shape.L = 9; shape.Nb = 2; shape.Na = 2;
   shape.d = randomDelays(rng, shape.L, 40, 300);
   ValueMix mix;

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "delay_network_paths.h"
+#include "core/target_table.h"
 
-// --list-paths prints the table's vector paths, one name a line, for the
-// CTest entries (see CMakeLists.txt); anything else runs the tests.
+// --list-targets prints the table's rows, one name a line, for the CTest
+// entries (see CMakeLists.txt); anything else runs the tests.
 int main(int argc, char **argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--list-paths") == 0) {
-    const VectorPathTable table = vectorPathTable();
+  if (argc == 2 && std::strcmp(argv[1], "--list-targets") == 0) {
+    const TargetTable table = targetTable();
     for (std::int32_t r = 0; r < table.count; ++r) std::printf("%s\n", table.rows[r].name);
     return 0;
   }

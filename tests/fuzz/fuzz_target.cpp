@@ -1,6 +1,6 @@
 // libFuzzer's entry: every byte string is one call of the module. A call
 // the module accepted is then run again straight on the sample loop with
-// each row of the table of vector paths forced in turn, the portable
+// each row of the table of targets forced in turn, the portable
 // stand-ins included, so that every kernel configuration meets the fuzzed
 // networks whatever this processor has; each run must match the reference
 // loop bit for bit.
@@ -14,7 +14,8 @@
 #include "accepted_network.h"
 #include "bit_compare.h"
 #include "call_plan.h"
-#include "delay_network_paths.h"
+#include "core/delay_network_on.h"
+#include "core/target_table.h"
 #include "fuzz_call.h"
 #include "reference_network.h"
 
@@ -28,7 +29,7 @@ void *allocateScratch(std::size_t bytes) {
 
 void releaseScratch(void *block) { std::free(block); }
 
-void compare(const char *path, const char *name, const double *got,
+void compare(const char *target, const char *name, const double *got,
              const std::vector<double> &want) {
   const long at = firstDifference(got, want.data(), long(want.size()));
   if (at < 0) return;
@@ -36,9 +37,9 @@ void compare(const char *path, const char *name, const double *got,
   std::memcpy(&g, &got[at], 8);
   std::memcpy(&w, &want[at], 8);
   std::fprintf(stderr,
-               "quorvane fuzz: path %s: %s element %ld is %a (0x%016" PRIx64
+               "quorvane fuzz: target %s: %s element %ld is %a (0x%016" PRIx64
                "), the reference loop gives %a (0x%016" PRIx64 ")\n",
-               path, name, at, got[at], g, want[at], w);
+               target, name, at, got[at], g, want[at], w);
   std::abort();
 }
 
@@ -47,14 +48,14 @@ void runEveryPath(const std::uint8_t *data, std::size_t size) {
   ReferenceNetwork net;
   if (!fuzzcall::acceptedNetwork(call, net).empty() || net.L == 0) return;
   const ReferenceOutput want = referenceRun(net);
-  const VectorPathTable table = vectorPathTable();
-  for (std::int32_t path = 0; path < table.count; ++path) {
+  const TargetTable table = targetTable();
+  for (std::int32_t target = 0; target < table.count; ++target) {
     std::vector<double> Y(std::size_t(net.N) * net.L, 0.0), ysum(net.N, 0.0);
-    runDelayNetworkOn(path, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
+    runDelayNetworkOn(target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
                       net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),
                       allocateScratch, releaseScratch);
-    compare(table.rows[path].name, "Y", Y.data(), want.Y);
-    compare(table.rows[path].name, "ysum", ysum.data(), want.ysum);
+    compare(table.rows[target].name, "Y", Y.data(), want.Y);
+    compare(table.rows[target].name, "ysum", ysum.data(), want.ysum);
   }
 }
 

@@ -39,11 +39,15 @@ quorvane_stage_files(${top}/inst/examples ${examples})
 
 quorvane_stage_files(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
 quorvane_stage_files(${top}/src/mex ${ROOT}/mex/arguments.h ${ROOT}/mex/messages.h)
+# The loop's folders keep their layout: every include names its path from
+# the source root (src/ here).
 string(REPLACE "|" ";" core_sources "${CORE_SOURCES}")
-list(GET core_sources 0 first_source)
-get_filename_component(core_dir ${first_source} DIRECTORY)
-file(GLOB core_headers ${core_dir}/*.h)
-quorvane_stage_files(${top}/src/core ${core_sources} ${core_headers})
+file(GLOB_RECURSE core_headers ${ROOT}/core/*.h)
+foreach(file IN LISTS core_sources core_headers)
+  file(RELATIVE_PATH relative ${ROOT} ${file})
+  get_filename_component(folder ${relative} DIRECTORY)
+  quorvane_stage_files(${top}/src/${folder} ${file})
+endforeach()
 
 set(INPUT ${ROOT}/mex/quorvane.m)
 set(OUTPUT ${top}/src/quorvane_help.h)

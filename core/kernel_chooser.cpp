@@ -1,0 +1,142 @@
+#include "core/kernel_chooser.h"
+
+#include "core/kernels/block_plan.h"
+#include "core/kernels/sample_plan.h"
+
+std::int32_t sampleReach(std::int32_t mostLines, std::int32_t dMin) {
+  const std::int32_t reach = dMin < 16 ? 16 : dMin < 64 ? 12 : 8;
+  return mostLines < reach ? mostLines : reach;
+}
+
+std::int32_t longestBlock(std::int32_t L) { return L < 64 ? 64 : 32; }
+
+namespace {
+
+// Whether a row's per-sample kernel takes the network: narrow enough for
+// its reach at these delays, or too short in delay for blocks, and a
+// signal long enough for its layout.
+bool takesPerSample(const Target &row, const NetworkShape &shape) {
+  if (row.sampleMostLines == 0 || shape.L > sampleKernelMostLines) return false;
+  const bool narrow = shape.L <= sampleReach(row.sampleMostLines, shape.dMin);
+  if (!narrow && shape.dMin >= sampleRowsBelowDelay) return false;
+  return sampleLayoutFits(shape, row.lanes);
+}
+
+// The next row of the same kind (native or stand-in) after r, or noTarget.
+std::int32_t nextOfKind(const TargetTable &table, std::int32_t r) {
+  for (std::int32_t next = r + 1; next < table.count; ++next)
+    if (table.rows[next].standIn == table.rows[r].standIn) return next;
+  return noTarget;
+}
+
+// What the processor supports, asked the first time a row needs it.
+struct ProcessorAnswer {
+  unsigned (*ask)();
+  bool asked;
+  unsigned features;
+  bool has(unsigned needs) {
+    if (needs == 0) return true;
+    if (!asked) {
+      features = ask();
+      asked = true;
+    }
+    return (needs & ~features) == 0;
+  }
+};
+
+// The row that runs the network from `first` on, or noTarget. A row
+// without a per-sample kernel leaves to the next of its kind the networks
+// that one runs per sample.
+std::int32_t targetFor(const TargetTable &table, std::int32_t first, bool mayAsk,
+                       const NetworkShape &shape, ProcessorAnswer &processor) {
+  const bool standIn = table.rows[first].standIn;
+  for (std::int32_t r = first; r != noTarget; r = nextOfKind(table, r)) {
+    const Target &row = table.rows[r];
+    if (row.standIn != standIn) continue;
+    if (row.needs != 0 && (!mayAsk || !processor.has(row.needs))) continue;
+    if (row.sampleMostLines == 0) {
+      const std::int32_t next = nextOfKind(table, r);
+      if (next != noTarget && takesPerSample(table.rows[next], shape)) continue;
+    }
+    return r;
+  }
+  return noTarget;
+}
+
+std::int32_t fixedOrderOf(std::int32_t length) { return length == 2 || length == 4 ? length : 0; }
+
+// The per-sample kernel on row: its lines in registers where they fit.
+void choosePerSample(const Target &row, const NetworkShape &shape, KernelChoice &c) {
+  c.kernel = sampleKernel;
+  const std::int32_t vectors = (shape.L + row.lanes - 1) / row.lanes;
+  const std::int32_t inRegisters = row.sampleMostLines / row.lanes;
+  c.lineVectors = vectors <= inRegisters ? vectors : 0;
+  c.shortDelays = shape.dMin < row.lanes;
+  c.fixedOrder = row.sampleFixedOrders && shape.Nb == shape.Na ? fixedOrderOf(shape.Na) : 0;
+}
+
+// The block kernel on row, its blocks as long as the smallest delay, the
+// network's width and the room in the blocks allow; false when even
+// one-sample blocks do not fit.
+bool chooseBlocks(const Target &row, const NetworkShape &shape, KernelChoice &c) {
+  c.kernel = blockKernel;
+  c.lagged = shape.dMin >= 2;
+  std::int32_t B = c.lagged ? shape.dMin / 2 : 1;
+  if (B > longestBlock(shape.L)) B = longestBlock(shape.L);
+  if (B > shape.N) B = shape.N;
+  // A power of two, so that blocks tile the input ring exactly.
+  while (B & (B - 1)) B &= B - 1;
+  for (; B > 0; B >>= 1) {
+    c.wholeOutputLines = B >= outputLineDoubles && shape.outputsAligned;
+    if (blockOutputRows(shape, row.lanes, B, c.lagged, c.wholeOutputLines) > 0) break;
+  }
+  if (B == 0) return false;
+  c.blockLength = B;
+  const std::int64_t outputBytes = 8 * std::int64_t(shape.L) * shape.N;
+  c.streamOutputs = c.wholeOutputLines && outputBytes >= streamingOutputBytes;
+  c.fixedOrder = row.blockFixedOrders ? fixedOrderOf(shape.Na) : 0;
+  return true;
+}
+
+}  // namespace
+
+KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const NetworkShape &shape,
+                          unsigned (*askProcessor)()) {
+  KernelChoice c = {};
+  c.kernel = generalKernel;
+  c.target = noTarget;
+  if (shape.N < fewestSamples || shape.L == 0) return c;
+  // A single line is one recursion chain, which lanes would not shorten.
+  if (shape.L == 1) {
+    c.kernel = lineKernel;
+    c.fixedOrder = shape.Nb == shape.Na ? fixedOrderOf(shape.Na) : 0;
+    return c;
+  }
+  std::int32_t first = asked;
+  bool mayAsk = true;
+  if (asked == fastestTarget) {
+    first = 0;
+    while (first < table.count && table.rows[first].standIn) ++first;
+    const std::int64_t products =
+        std::int64_t(shape.N) * shape.L * (shape.Nb + shape.Na - 1 + shape.L);
+    mayAsk = products >= askingProducts;
+  }
+  if (first < 0 || first >= table.count) return c;
+  ProcessorAnswer processor = {askProcessor, false, 0};
+  const std::int32_t target = targetFor(table, first, mayAsk, shape, processor);
+  c.askedProcessor = processor.asked;
+  if (target == noTarget) return c;
+  const Target &row = table.rows[target];
+  if (takesPerSample(row, shape)) {
+    choosePerSample(row, shape, c);
+  } else if (!chooseBlocks(row, shape, c)) {
+    const bool askedProcessor = c.askedProcessor;
+    c = KernelChoice();
+    c.kernel = generalKernel;
+    c.target = noTarget;
+    c.askedProcessor = askedProcessor;
+    return c;
+  }
+  c.target = target;
+  return c;
+}

@@ -1,0 +1,57 @@
+// Which kernel a network gets on this machine, and why: the one place that
+// decides. Compiled at the baseline flags; it reads the target table's
+// fields, the network's shape and, only where the answer can change the
+// choice, what the processor supports.
+#ifndef QUORVANE_CORE_KERNEL_CHOOSER_H
+#define QUORVANE_CORE_KERNEL_CHOOSER_H
+
+#include <cstdint>
+
+#include "core/kernels/kernel_choice.h"
+#include "core/kernels/network.h"
+#include "core/target_table.h"
+
+// The choice for a network of this shape when `asked` is asked for:
+// fastestTarget (what every ordinary call asks), a row of the table
+// (forced, for tests and the benchmark: that row where the processor has
+// it and its kernels take the network, else the next of its kind, native
+// or stand-in, that does), or noTarget (the general kernel). askProcessor
+// answers with the features the processor has (processor_support.h); it
+// is called at most once, and not at all where no row that needs a
+// feature is considered.
+KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const NetworkShape &shape,
+                          unsigned (*askProcessor)());
+
+// The thresholds, each with why; tests build networks on either side of
+// them. The measurements behind them are in the commits that set them and
+// in bench/RESULTS.md.
+
+// Below this many samples, setting any other kernel up costs more than the
+// general kernel saves.
+const std::int32_t fewestSamples = 16;
+
+// Below this smallest delay blocks are too short to pay, so networks wider
+// than a per-sample kernel's registers still run per sample, through rows.
+const std::int32_t sampleRowsBelowDelay = 8;
+
+// The most lines a per-sample kernel holding up to mostLines in registers
+// takes from a network whose smallest delay is dMin: the longer the blocks
+// that delay allows (at most half of it), the fewer lines per sample wins.
+std::int32_t sampleReach(std::int32_t mostLines, std::int32_t dMin);
+
+// The longest block for a network of L lines: long blocks give the
+// feedback tiles more samples, but the block's line copy (8*L*B bytes)
+// should stay within a 32 kB first-level cache.
+std::int32_t longestBlock(std::int32_t L);
+
+// Outputs of at least this many bytes are streamed past the cache: they
+// would not stay there for the caller anyway.
+const std::int64_t streamingOutputBytes = std::int64_t(8) << 20;
+
+// An ordinary call asks the processor (three cpuid, about 1 us each in a
+// virtual machine) only for networks of at least this many products
+// (N*L*(Nb + Na - 1 + L)): below it a wider target cannot win the
+// question's cost back, and the baseline row runs.
+const std::int64_t askingProducts = 16384;
+
+#endif
