@@ -145,9 +145,13 @@ void PrintTo(const TargetAndCase &c, std::ostream *os) {
 // filter orders wherever the row (or, for a single line, the scalar
 // kernel) has one for the case's lengths.
 void expectLayout(const FastCase &c, const RandomShape &shape, const KernelChoice &ran) {
-  if (c.layout == inRegisters) EXPECT_GT(ran.lineVectors, 0);
+  if (c.layout == inRegisters) {
+    EXPECT_GT(ran.lineVectors, 0);
+  }
   if (c.layout == throughRows) EXPECT_EQ(ran.lineVectors, 0);
-  if (c.layout == longestBlocks) EXPECT_EQ(ran.blockLength, longestBlock(shape.L));
+  if (c.layout == longestBlocks) {
+    EXPECT_EQ(ran.blockLength, longestBlock(shape.L));
+  }
   const bool fixedLengths = c.Nb.lo == c.Nb.hi && c.Na.lo == c.Na.hi && c.Nb.lo == c.Na.lo &&
                             (c.Na.lo == 2 || c.Na.lo == 4);
   if (!fixedLengths) return;

@@ -149,7 +149,9 @@ TEST_P(Chooser, ChoosesAsWorkedOut) {
   EXPECT_EQ(got.fixedOrder, c.fixedOrder);
   EXPECT_EQ(got.blockLength, c.blockLength);
   EXPECT_EQ(got.streamOutputs, c.streams);
-  if (c.kernel == sampleKernel) EXPECT_EQ(got.shortDelays, c.dMin < table.rows[c.target].lanes);
+  if (c.kernel == sampleKernel) {
+    EXPECT_EQ(got.shortDelays, c.dMin < table.rows[c.target].lanes);
+  }
   if (c.kernel == blockKernel) EXPECT_EQ(got.lagged, c.dMin >= 2);
   EXPECT_EQ(stubAsks, c.asks);
   EXPECT_EQ(got.askedProcessor, c.asks > 0);
@@ -235,7 +237,9 @@ TEST(TargetTable, ForcedRowsRunThemselvesOrGiveWay) {
       continue;
     }
     EXPECT_EQ(t.rows[ran].standIn, t.rows[asked].standIn);
-    if (supported(t.rows[asked])) EXPECT_EQ(ran, asked);
+    if (supported(t.rows[asked])) {
+      EXPECT_EQ(ran, asked);
+    }
     else EXPECT_GT(ran, asked);
   }
 }

@@ -103,7 +103,9 @@ for part in mexFunction runDelayNetwork; do
 done
 
 if [ "$arch" = i386 ]; then
-  x87=$("$objdump" -d --no-show-raw-insn "$file" |
+  # --macho reads the bundle's data-in-code table, so that the jump tables
+  # clang places among the instructions are not taken for instructions.
+  x87=$("$objdump" --macho -d --no-show-raw-insn "$file" |
         awk -F'\t' '$1 ~ /^ *[0-9a-f]+: *$/ { split($2, w, " ");
                      if (w[1] ~ /^f/ && w[1] !~ /^fx(save|rstor)/) print w[1] }' |
         sort | uniq -c | tr -s ' \n' ' ')
