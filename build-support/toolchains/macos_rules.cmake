@@ -12,9 +12,11 @@ endforeach()
 # The older linker crashes on compact unwind entries, so each object loses
 # them after compiling. Its DWARF unwind tables (__eh_frame, emitted for
 # every function on x86) stay, so a host that throws through the module on
-# error can still unwind it.
+# error can still unwind it. The stripping wraps the compiler as a
+# launcher rather than following it in the compile rule: CMake writes no
+# compile_commands.json entry for a rule of two commands, and leaves the
+# launcher out of the one it writes.
 if(QUORVANE_DARWIN_STRIP_COMPACT_UNWIND)
-  set(CMAKE_CXX_COMPILE_OBJECT
-      "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> -c <SOURCE>"
-      "${CMAKE_OBJCOPY} --remove-section=__LD,__compact_unwind <OBJECT>")
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      sh ${CMAKE_CURRENT_LIST_DIR}/strip_compact_unwind.sh ${CMAKE_OBJCOPY})
 endif()
