@@ -44,11 +44,7 @@ include(ExternalProject)
 
 # One Wine prefix for both Windows sub-builds: making one takes a while.
 set(QUORVANE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-if(NOT DEFINED QUORVANE_TESTS OR QUORVANE_TESTS)
-  set(quorvane_cross_testing ON)
-else()
-  set(quorvane_cross_testing OFF)
-endif()
+set(quorvane_cross_testing ${QUORVANE_TESTS})
 
 foreach(name IN LISTS QUORVANE_PLATFORMS)
   set(toolchain ${QUORVANE_PLATFORM_${name}_TOOLCHAIN})
@@ -82,12 +78,15 @@ foreach(name IN LISTS QUORVANE_PLATFORMS)
     BINARY_DIR ${dir}
     PREFIX ${CMAKE_BINARY_DIR}/cross/${name}-steps
     # Every sub-build gets the same settings; only the Windows toolchains
-    # read the Wine prefix, so the others are not to warn of it.
+    # read the Wine prefix, so the others are not to warn of it. Warnings
+    # fail every sub-build as they fail this one, those without tests of
+    # their own too: each compiler warns of different things.
     CMAKE_ARGS
       --no-warn-unused-cli
       -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/build-support/toolchains/${toolchain}.cmake
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
       -DQUORVANE_TESTS=${tests}
+      -DQUORVANE_WARNINGS_AS_ERRORS=${QUORVANE_WARNINGS_AS_ERRORS}
       -DQUORVANE_BENCHMARKS=OFF
       -DQUORVANE_SHAPE_FIXTURES=${fixtures}
       -DQUORVANE_WINE_PREFIX=${QUORVANE_WINE_PREFIX}

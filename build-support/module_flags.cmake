@@ -1,4 +1,5 @@
-# Compile and link settings every shipped module shares.
+# Compile and link settings every shipped module shares, and the warnings
+# every target of this tree is built with.
 #
 # Floating point: results must be the same bit for bit on every platform, so
 # FMA contraction is off and fast-math stays away, stated explicitly rather
@@ -18,7 +19,7 @@ function(quorvane_module_flags target)
   target_compile_options(${target} PRIVATE
     ${QUORVANE_NUMERIC_FLAGS}
     -O2 -fno-exceptions -fno-rtti -fvisibility=hidden
-    -fasynchronous-unwind-tables -Wall -Wextra)
+    -fasynchronous-unwind-tables)
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
 endfunction()
 
@@ -36,4 +37,46 @@ function(quorvane_link_stub target output_name list_file)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${output_name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/link_stubs)
+endfunction()
+
+# Warnings: the project's own code, shipped or test, is kept clean under
+# these with every compiler that builds it. With QUORVANE_WARNINGS_AS_ERRORS
+# each warning fails the build (a target property, so that
+# cmake --compile-no-warning-as-error still lets a build through). Code
+# from elsewhere built into the tree (GoogleTest's sources, in cross
+# builds) keeps its own warning flags and is never failed by them.
+set(QUORVANE_WARNING_FLAGS -Wall -Wextra -Wshadow)
+
+# Called once, at the end of the top-level CMakeLists.txt, when every
+# target exists.
+function(quorvane_warnings)
+  quorvane_own_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    # Before the target's own options, so that one of them can still turn
+    # a warning off.
+    target_compile_options(${target} BEFORE PRIVATE ${QUORVANE_WARNING_FLAGS})
+    set_property(TARGET ${target} PROPERTY COMPILE_WARNING_AS_ERROR ${QUORVANE_WARNINGS_AS_ERRORS})
+  endforeach()
+endfunction()
+
+# The targets that compile sources, defined in DIR or a folder added below
+# it that lies in this source tree.
+function(quorvane_own_targets dir out_var)
+  set(own)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_property(type TARGET ${target} PROPERTY TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      list(APPEND own ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${subdir} NORMALIZE inside)
+    if(inside)
+      quorvane_own_targets(${subdir} sub_own)
+      list(APPEND own ${sub_own})
+    endif()
+  endforeach()
+  set(${out_var} ${own} PARENT_SCOPE)
 endfunction()
