@@ -1,3 +1,4 @@
+function varargout = quorvane(varargin)
 %QUORVANE  Run a feedback delay network reverberator over a signal.
 %   [Y, ysum] = quorvane(x, m, b, a, A)
 %   [Y, ysum] = quorvane(x, m, b, a, A, extra1, extra2)
@@ -11,8 +12,10 @@
 %     x     N x L  input signal, column j feeds line j. An imaginary part
 %                  is ignored.
 %     m     1 x L or L x 1  delays in samples, truncated toward zero (2.9
-%                  acts as 2). Of an L x C matrix only the first column is
-%                  read. L, the number of lines, is length(m).
+%                  acts as 2). L, the number of lines, is m's row count,
+%                  or its column count when m has one row: of an L x C
+%                  matrix only the first column is read, so an m of size
+%                  2 x 16 makes 2 lines, not the 16 of length(m).
 %     b     L x Nb numerator coefficients; row j is line j's filter.
 %     a     L x Na denominator coefficients, Na >= 1; a(j,1) is line j's
 %                  divisor, a(j,2:end) its recursive terms.
@@ -36,7 +39,9 @@
 %   increasing index, each operation is rounded on its own, and zero
 %   coefficients, infinities and NaN are not treated specially.
 %
-%   Errors, checked in this order (Octave puts "quorvane: " in front):
+%   Errors, checked in this order (Octave puts "quorvane: " in front).
+%   "length(m)" in these messages stands for L, the number of lines as
+%   counted under m above: for a matrix m, its row count.
 %     Too many inputs arguments.            more than 7 arguments
 %     At least 5 inputs required.           fewer than 5 arguments
 %     Too many output arguments.            more than 2 outputs
@@ -79,3 +84,28 @@
 %     x  = zeros(2 * fs, 2);  x(1,:) = 1;      % impulse into both lines
 %     [Y, h] = quorvane(x, m, b, a, A);        % h: impulse response
 %     plot((0:numel(h)-1) / fs, h)
+
+% Both hosts take a compiled quorvane over this file when it lies in the
+% same folder, so what follows runs only where no module was built for
+% this platform (or it was left out of the folder): it says which file the
+% host looked for and how to make one, rather than failing on an empty
+% function.
+here = fileparts(mfilename('fullpath'));
+shipped = {'mexa64', 'Linux x86-64'; 'mexw64', 'Windows x86-64'; ...
+           'mexw32', 'Windows x86'; 'mexmaci64', 'macOS Intel'; ...
+           'mexmaci', 'macOS i386'; 'mexmaca64', 'macOS Apple Silicon'}';
+text = [sprintf(['No compiled quorvane module matches this platform: mexext is ' ...
+                 '''%s'', so the host looked for quorvane.%s beside this file. ' ...
+                 'The download has modules for '], mexext, mexext), ...
+        sprintf('%s (quorvane.%s), ', shipped{[2 1], 1:end - 1}), ...
+        sprintf('and %s (quorvane.%s).\n', shipped{[2 1], end}), ...
+        sprintf(['To compile quorvane.%s from the sources that come with it, set ' ...
+                 'up mex with a C++17 compiler (GCC or Clang; in MATLAB: mex -setup ' ...
+                 'C++) and run build_quorvane, which lies beside this file in %s.'], ...
+                mexext, here)];
+if exist('OCTAVE_VERSION', 'builtin')
+  text = [text, sprintf(['\nIn GNU Octave the quorvane package compiles it for ' ...
+                         'you: pkg install quorvane-VERSION.tar.gz, then pkg load quorvane.'])];
+end
+error('quorvane:noModule', '%s', text);
+end

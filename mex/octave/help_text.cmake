@@ -1,6 +1,6 @@
 # Writes OUTPUT, a C++ header defining quorvaneHelp: the help text of the
-# .m help file INPUT (its leading comment block, each line without its
-# first "%"), so that the Octave function's `help quorvane` shows the same
+# .m help file INPUT (the comment block after its function line, each line
+# without its first "%"), so that the Octave function's `help quorvane` shows the same
 # text as the help file MATLAB reads. Run with cmake -P, by the build and
 # when the Octave package is made.
 cmake_policy(VERSION 3.25)
@@ -10,10 +10,11 @@ endif()
 # The text is handled as one string throughout: as a list, its semicolons
 # would split lines.
 file(READ ${INPUT} text)
-string(REGEX MATCH "^(%[^\n]*\n)+" block "${text}")
+string(REGEX MATCH "^function[^\n]*\n(%[^\n]*\n)+" block "${text}")
 if(block STREQUAL "")
-  message(FATAL_ERROR "${INPUT} starts with no help text")
+  message(FATAL_ERROR "${INPUT} starts with no function line and help text")
 endif()
+string(REGEX REPLACE "^function[^\n]*\n" "" block "${block}")
 string(REPLACE "\\" "\\\\" block "${block}")
 string(REPLACE "\"" "\\\"" block "${block}")
 string(REGEX REPLACE "%([^\n]*)\n" "    \"\\1\\\\n\"\n" block "${block}")
