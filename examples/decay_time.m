@@ -36,3 +36,34 @@ p = polyfit(t(in_range), edc_db(in_range), 1);   % dB per second, offset
 t60 = -60 / p(1);
 fit_db = polyval(p, t);
 end
+
+%!shared fs, t, ir
+%! fs = 16000;
+%! t = (0:2 * fs - 1)' / fs;
+%! ir = 10 .^ (-3 * t / 0.5);    # 60 dB down after 0.5 s
+
+%!test
+%! ## An exponential decay over all frequencies: its energy decay curve is
+%! ## a straight line from 0 dB, and the fit finds its time.
+%! [t60, edc_db, fit_db] = decay_time (ir, fs, []);
+%! assert (t60, 0.5, 1e-9);
+%! assert (size (edc_db), size (ir));
+%! assert (edc_db(1), 0);
+%! assert (edc_db(t <= 1), -120 * t(t <= 1), 1e-6);
+%! assert (fit_db(t <= 1), edc_db(t <= 1), 1e-6);
+
+%!test
+%! ## The columns' energies add: two copies of a response, or the
+%! ## response and its negation, decay as the response does.
+%! [t60, edc_db] = decay_time (ir, fs, []);
+%! [t60_2, edc_db_2] = decay_time ([ir, -ir], fs, []);
+%! assert (t60_2, t60, 1e-12);
+%! assert (edc_db_2, edc_db, 1e-9);
+
+%!test
+%! ## Two tones two octaves apart, decaying in 0.8 s (1 kHz) and 0.2 s
+%! ## (4 kHz): each octave band measures its own tone's time alone.
+%! both = sin (2 * pi * 1000 * t) .* 10 .^ (-3 * t / 0.8) ...
+%!        + sin (2 * pi * 4000 * t + 1) .* 10 .^ (-3 * t / 0.2);
+%! assert (decay_time (both, fs, 1000), 0.8, 0.8 * 0.02);
+%! assert (decay_time (both, fs, 4000), 0.2, 0.2 * 0.02);

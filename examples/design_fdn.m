@@ -57,3 +57,31 @@ net = struct('fs', fs, 'm', m, 'b', b, 'a', a, 'A', A, ...
              'output', signs(:, 2:3) / sqrt(L), ...
              't60_dc', t60_dc, 't60_nyquist', t60_nyquist);
 end
+
+%!test
+%! ## Distinct primes spread over the range, from the primes nearest its
+%! ## ends; an orthogonal feedback matrix; absorption that meets both
+%! ## reverberation times; gains of one magnitude, as quorvane's shapes.
+%! fs = 48000;
+%! net = design_fdn (fs, 8, [0.01 0.03], 1.5, 0.4, 3);
+%! assert (size (net.m), [1 8]);
+%! assert (all (isprime (net.m)) && all (diff (net.m) > 0));
+%! assert (net.m([1 end]), [479 1439]);   # nearest 480 and 1440 samples
+%! assert (net.A' * net.A, eye (8), 1e-12);
+%! assert (designed_t60 (net, [0 fs/2]), [1.5 0.4], 1e-12);
+%! assert (size (net.b), [8 1]);
+%! assert (net.a(:, 1), ones (8, 1));
+%! assert (size (net.a), [8 2]);
+%! assert (abs (net.input), ones (1, 8) / sqrt (8));
+%! assert (abs (net.output), ones (8, 2) / sqrt (8));
+%! assert ([net.fs net.t60_dc net.t60_nyquist], [fs 1.5 0.4]);
+
+%!test
+%! ## The seed alone picks the matrix and the gains; the delays and
+%! ## filters follow from the range and times.
+%! args = {48000, 6, [0.02 0.045], 2, 0.6};
+%! first = design_fdn (args{:}, 1);
+%! assert (isequal (design_fdn (args{:}, 1), first));
+%! other = design_fdn (args{:}, 2);
+%! assert (isequal ([other.m; other.b'; other.a'], [first.m; first.b'; first.a']));
+%! assert (norm (other.A - first.A) > 0.1);

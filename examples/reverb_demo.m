@@ -7,10 +7,14 @@
 %     addpath('/path/to/quorvane');  addpath('/path/to/examples');
 %     reverb_demo
 % The files go to the folder named by output_dir if that variable exists,
-% otherwise to quorvane_demo/ in the current folder.
+% otherwise to quorvane_demo/ in the current folder. The figures are drawn
+% off screen unless show_figures exists and is true.
 
 if ~exist('output_dir', 'var')
   output_dir = fullfile(pwd, 'quorvane_demo');
+end
+if ~exist('show_figures', 'var')
+  show_figures = false;
 end
 if ~exist(output_dir, 'dir')
   mkdir(output_dir);
@@ -124,13 +128,17 @@ for k = 1:numel(files)
 end
 
 %% 7. Draw figures
-% Drawn off screen and printed to PNG, so the script also runs without a
-% display. Octave's gnuplot toolkit writes PNG through cairo itself.
+% Printed to PNG, and drawn off screen unless asked for, so the script
+% also runs without a display. Octave's gnuplot toolkit writes PNG through
+% cairo itself.
 png = '-dpng';
 if exist('OCTAVE_VERSION', 'builtin') && strcmp(graphics_toolkit(), 'gnuplot')
   png = '-dpngcairo';
 end
-page = {'visible', 'off', 'paperunits', 'inches', 'paperposition', [0 0 10 5.6]};
+page = {'paperunits', 'inches', 'paperposition', [0 0 10 5.6]};
+if ~show_figures
+  page = [{'visible', 'off'}, page];
+end
 
 % The impulse response: sparse early echoes, then a dense decaying tail.
 h = figure(page{:});
@@ -146,7 +154,8 @@ plot(1000 * ir_time(early), ir(early, 1), 1000 * ir_time(early), ir(early, 2));
 xlabel('time (ms)'); ylabel('amplitude');
 title('The first 250 ms: single echoes become a dense tail');
 file = fullfile(output_dir, 'impulse_response.png');
-print(h, png, file); close(h);
+print(h, png, file);
+if ~show_figures, close(h); end
 fprintf('wrote %s\n', file);
 
 % Energy decay in three bands: straight lines in dB, steeper at the top.
@@ -174,7 +183,8 @@ xlabel('time (s)'); ylabel('energy still to come (dB)');
 title('Energy decay curves, T20 fits dashed');
 legend(labels);
 file = fullfile(output_dir, 'energy_decay.png');
-print(h, png, file); close(h);
+print(h, png, file);
+if ~show_figures, close(h); end
 fprintf('wrote %s\n', file);
 
 % Spectrogram of the reverberated signal (left channel), computed here
@@ -195,7 +205,8 @@ caxis(max(level_db(:)) + [-90 0]);       % the top 90 dB: dark is quiet
 xlabel('time (s)'); ylabel('frequency (kHz)');
 title('Spectrogram of the reverberated test signal (90 dB range)');
 file = fullfile(output_dir, 'spectrogram.png');
-print(h, png, file); close(h);
+print(h, png, file);
+if ~show_figures, close(h); end
 fprintf('wrote %s\n', file);
 
 %% 8. Summary

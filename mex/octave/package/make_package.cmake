@@ -3,8 +3,10 @@
 #
 #   quorvane-VERSION/
 #     DESCRIPTION COPYING INDEX NEWS
-#     inst/examples/    the reverb demo and its design helpers (not on the
-#                       path: the demo is run from there)
+#     inst/             the design helpers, on the path once the package
+#                       is loaded, with their tests
+#     inst/examples/    the example scripts (not on the path: each is run
+#                       from there)
 #     src/Makefile      builds quorvane.oct with mkoctfile
 #     src/quorvane.cpp  the Octave function, its tests in comment blocks
 #     src/quorvane.cpp-tst  those tests with the reference loop they use
@@ -34,8 +36,17 @@ configure_file(${here}/NEWS.in ${top}/NEWS @ONLY)
 quorvane_stage_files(${top} ${here}/INDEX)
 configure_file(${ROOT}/LICENSE ${top}/COPYING COPYONLY)
 
+# The examples that are functions (the design helpers) go on the path; the
+# scripts would run by name from anywhere, so they stay in their folder.
 file(GLOB examples ${ROOT}/examples/*.m)
-quorvane_stage_files(${top}/inst/examples ${examples})
+foreach(file IN LISTS examples)
+  file(STRINGS ${file} first_line LIMIT_COUNT 1)
+  if(first_line MATCHES "^function")
+    quorvane_stage_files(${top}/inst ${file})
+  else()
+    quorvane_stage_files(${top}/inst/examples ${file})
+  endif()
+endforeach()
 
 quorvane_stage_files(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
 quorvane_stage_files(${top}/src/mex ${ROOT}/mex/arguments.h ${ROOT}/mex/messages.h)
