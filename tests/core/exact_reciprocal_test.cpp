@@ -63,7 +63,9 @@ void expectSameAsDivision(const char *mode) {
 TEST(ExactReciprocal, OnlyPowersOfTwoWithNormalReciprocals) {
   for (const DivisorCase &c : divisorCases) {
     EXPECT_EQ(hasExactReciprocal(c.divisor), c.exact) << c.divisor;
-    if (c.exact) EXPECT_EQ(exactReciprocal(c.divisor) * c.divisor, 1.0) << c.divisor;
+    if (c.exact) {
+      EXPECT_EQ(exactReciprocal(c.divisor) * c.divisor, 1.0) << c.divisor;
+    }
   }
 }
 

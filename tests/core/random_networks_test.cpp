@@ -73,8 +73,8 @@ TEST_P(RandomSmallNetworks, MatchReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, RandomSmallNetworks, ::testing::ValuesIn(mixCases),
-    [](const ::testing::TestParamInfo<MixCase> &info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<MixCase> &param) {
+      return std::string(param.param.name);
     });
 
 }  // namespace

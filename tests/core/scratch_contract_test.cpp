@@ -54,8 +54,8 @@ TEST_P(ScratchContract, TwoBlocksOfEightLTBytesReleasedInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScratchContract, ::testing::ValuesIn(scratchShapes),
-    [](const ::testing::TestParamInfo<ScratchShape> &info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<ScratchShape> &param) {
+      return std::string(param.param.name);
     });
 
 // A loop that switched on flush-to-zero (or changed the rounding) for speed

@@ -94,8 +94,8 @@ TEST_P(WorkedExampleTest, LoopGivesTheWorkedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, WorkedExampleTest, ::testing::ValuesIn(workedExamples()),
-    [](const ::testing::TestParamInfo<WorkedExample> &info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<WorkedExample> &param) {
+      return std::string(param.param.name);
     });
 
 }  // namespace

@@ -112,8 +112,9 @@ TEST(ConcurrentCalls, SeparateDataGivesTheBitsOfOneCallAtATime) {
     EXPECT_TRUE(complaints[t].empty()) << "thread " << t << ": " << complaints[t].front();
   // Natively the calls must really have overlapped, or this proved nothing;
   // under a tool that serialises threads the bits are still checked.
-  if (!std::getenv("QUORVANE_THREADS_SERIALISED"))
+  if (!std::getenv("QUORVANE_THREADS_SERIALISED")) {
     EXPECT_TRUE(overlapAcrossThreads(when)) << "no two calls ran at the same time";
+  }
 }
 
 TEST(ConcurrentCalls, ErrorsOnSomeThreadsLeaveTheOthersAlone) {

@@ -137,7 +137,9 @@ TEST(StandinHost, ReportsWhatACallDid) {
       standinDestroyArray(plhs[0]);
       if (c.nlhs == 2) standinDestroyArray(plhs[1]);
     }
-    if (c.entry == returnsItsArgument) EXPECT_EQ(plhs[0], nullptr);
+    if (c.entry == returnsItsArgument) {
+      EXPECT_EQ(plhs[0], nullptr);
+    }
   }
 }
 
