@@ -40,7 +40,8 @@ std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d,
 }
 
 // The network on the two blocks s and y, each of scratchCount doubles.
-KernelChoice runOnScratch(std::int32_t asked, const NetworkCall &call, std::int32_t N,
+KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const NetworkCall &call,
+                          std::int32_t N,
                           std::int32_t L, const std::int32_t *d, std::int32_t Nb,
                           std::int32_t Na, double *s, double *y) {
   NetworkShape shape;
@@ -73,7 +74,6 @@ KernelChoice runOnScratch(std::int32_t asked, const NetworkCall &call, std::int3
     if (shape.d[j] < shape.dMin) shape.dMin = shape.d[j];
   shape.outputsAligned = (reinterpret_cast<std::uintptr_t>(call.Y) & 7) == 0;
 
-  const TargetTable table = targetTable();
   const KernelChoice choice = chooseKernel(table, asked, shape, askProcessor);
   switch (choice.kernel) {
     case generalKernel: runGeneralKernel(call, shape, s, y); break;
@@ -93,20 +93,29 @@ NetworkCall callOf(const double *x, const double *b, const double *a, const doub
 
 }  // namespace
 
-KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N,
-                               std::int32_t L, const std::int32_t *d, const double *b,
-                               std::int32_t Nb, const double *a, std::int32_t Na,
-                               const double *A, double *Y, double *ysum,
+KernelChoice runDelayNetworkOn(const TargetTable &table, std::int32_t asked, const double *x,
+                               std::int32_t N, std::int32_t L, const std::int32_t *d,
+                               const double *b, std::int32_t Nb, const double *a,
+                               std::int32_t Na, const double *A, double *Y, double *ysum,
                                DelayNetworkAllocate allocate, DelayNetworkRelease release) {
   // The two blocks keep the sizes of the network as given.
   const std::size_t count = scratchCount(N, L, d, Nb, Na);
   double *s = static_cast<double *>(allocate(8 * count));
   double *y = static_cast<double *>(allocate(8 * count));
   const KernelChoice choice =
-      runOnScratch(asked, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
+      runOnScratch(table, asked, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
   release(s);
   release(y);
   return choice;
+}
+
+KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N,
+                               std::int32_t L, const std::int32_t *d, const double *b,
+                               std::int32_t Nb, const double *a, std::int32_t Na,
+                               const double *A, double *Y, double *ysum,
+                               DelayNetworkAllocate allocate, DelayNetworkRelease release) {
+  return runDelayNetworkOn(targetTable(), asked, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate,
+                           release);
 }
 
 void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
@@ -126,5 +135,5 @@ void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
                               const std::int32_t *d, const double *b, std::int32_t Nb,
                               const double *a, std::int32_t Na, const double *A,
                               double *Y, double *ysum, double *s, double *y) {
-  runOnScratch(fastestTarget, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
+  runOnScratch(targetTable(), fastestTarget, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
 }

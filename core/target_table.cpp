@@ -7,21 +7,13 @@ Target avx512Target();
 Target avx2Target();
 Target sse2Target();
 Target neonTarget();
-Target portable8Target();
-Target portable4Target();
 
 TargetTable targetTable() {
   TargetTable table;
   Target *row = table.rows;
 #if defined(__x86_64__) || defined(__i386__)
   *row++ = avx512Target();
-#endif
-  *row++ = portable8Target();
-#if defined(__x86_64__) || defined(__i386__)
   *row++ = avx2Target();
-#endif
-  *row++ = portable4Target();
-#if defined(__x86_64__) || defined(__i386__)
   *row++ = sse2Target();
 #endif
 #if defined(__aarch64__)

@@ -1,7 +1,8 @@
 // The table of targets: every instruction set the loop has kernels for,
-// widest first, a native row before its portable stand-in of the same
-// width. The kernel chooser, the forced-target tests and the benchmark all
-// read this table and nothing else.
+// widest first. The kernel chooser, the forced-target tests and the
+// benchmark all read this table and nothing else. The tests read it with
+// the portable stand-ins added (core/targets/standin_targets.h), each after
+// the native row of its width; those are never built into a module.
 #ifndef QUORVANE_CORE_TARGET_TABLE_H
 #define QUORVANE_CORE_TARGET_TABLE_H
 
@@ -15,8 +16,8 @@ struct TargetTable {
   std::int32_t count;
 };
 
-// The rows built for this architecture. Made afresh for each call (a few
-// stores): the module keeps no state.
+// The native rows built for this architecture. Made afresh for each call
+// (a few stores): the module keeps no state.
 TargetTable targetTable();
 
 // Asks for the first native row the processor has, whatever the table holds.

@@ -4,7 +4,8 @@
 // (the feedback sweep between recursion steps, its tails and ring mirror
 // included) run on any machine, checked bit for bit against the reference
 // by the forced-target tests and reached by the fuzz harness. Compiled with
-// the baseline flags only; never chosen for an ordinary call.
+// the baseline flags only, and only into the test programs.
+#include "core/targets/standin_targets.h"
 #include "core/targets/target_row.h"
 
 #include "core/targets/lanes_portable-inl.h"
@@ -38,6 +39,20 @@ void runPortable4(const NetworkCall &call, const NetworkShape &shape, const Kern
 
 }  // namespace
 
-Target portable8Target() { return targetRow<Portable8Kernels>("portable8", 0, runPortable8, true); }
-
-Target portable4Target() { return targetRow<Portable4Kernels>("portable4", 0, runPortable4, true); }
+TargetTable withStandIns(const TargetTable &natives) {
+  const Target standIns[] = {targetRow<Portable8Kernels>("portable8", 0, runPortable8, true),
+                             targetRow<Portable4Kernels>("portable4", 0, runPortable4, true)};
+  const std::int32_t count = sizeof standIns / sizeof standIns[0];
+  TargetTable table;
+  table.count = 0;
+  std::int32_t next = 0;
+  for (std::int32_t r = 0; r < natives.count; ++r) {
+    while (next < count && standIns[next].lanes > natives.rows[r].lanes)
+      table.rows[table.count++] = standIns[next++];
+    table.rows[table.count++] = natives.rows[r];
+    while (next < count && standIns[next].lanes == natives.rows[r].lanes)
+      table.rows[table.count++] = standIns[next++];
+  }
+  while (next < count) table.rows[table.count++] = standIns[next++];
+  return table;
+}

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "core/targets/processor_support.h"
+#include "core/targets/standin_targets.h"
 
 const TargetTable &targets() {
-  static const TargetTable table = targetTable();
+  static const TargetTable table = withStandIns(targetTable());
   return table;
 }
 
@@ -16,8 +17,8 @@ void runForced(const double *x, std::int32_t N, std::int32_t L, const std::int32
                const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
                const double *A, double *Y, double *ysum, DelayNetworkAllocate allocate,
                DelayNetworkRelease release) {
-  forcedChoice =
-      runDelayNetworkOn(forcedTarget, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate, release);
+  forcedChoice = runDelayNetworkOn(targets(), forcedTarget, x, N, L, d, b, Nb, a, Na, A, Y, ysum,
+                                   allocate, release);
 }
 
 std::string targetName(std::int32_t target) {

@@ -11,7 +11,7 @@
 #include "core/kernel_chooser.h"
 #include "core/target_table.h"
 
-// The table of targets, as the loop sees it.
+// The table of targets, as the loop sees it, with the portable stand-ins.
 const TargetTable &targets();
 
 // What the next runForced call asks for (a row, fastestTarget, or noTarget

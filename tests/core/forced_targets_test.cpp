@@ -148,7 +148,9 @@ void expectLayout(const FastCase &c, const RandomShape &shape, const KernelChoic
   if (c.layout == inRegisters) {
     EXPECT_GT(ran.lineVectors, 0);
   }
-  if (c.layout == throughRows) EXPECT_EQ(ran.lineVectors, 0);
+  if (c.layout == throughRows) {
+    EXPECT_EQ(ran.lineVectors, 0);
+  }
   if (c.layout == longestBlocks) {
     EXPECT_EQ(ran.blockLength, longestBlock(shape.L));
   }
@@ -198,8 +200,9 @@ TEST_P(Targets, MatchReference) {
     } else {
       smallest = smallestAt(narrow.lanes);
       const int reach = sampleReach(widest, smallest);
-      if (c.range == pastReachLines)
+      if (c.range == pastReachLines) {
         ASSERT_LT(reach, widest) << "no line count past the per-sample kernel's reach";
+      }
       shape.L = pick(c.range == narrowLines ? Range{2, reach} : Range{reach + 1, widest});
     }
     shape.N = pick(c.N);
@@ -247,8 +250,8 @@ std::vector<TargetAndCase> allTargetsAndCases() {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Targets, ::testing::ValuesIn(allTargetsAndCases()),
-    [](const ::testing::TestParamInfo<TargetAndCase> &info) {
-      return targetName(info.param.target) + "_" + info.param.shape.name;
+    [](const ::testing::TestParamInfo<TargetAndCase> &param) {
+      return targetName(param.param.target) + "_" + param.param.shape.name;
     });
 
 // Shapes every target leaves to the general kernel.
@@ -290,8 +293,8 @@ TEST_P(GeneralFallback, RunsAndMatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, GeneralFallback, ::testing::ValuesIn(fallbackCases),
-    [](const ::testing::TestParamInfo<FallbackCase> &info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<FallbackCase> &param) {
+      return std::string(param.param.name);
     });
 
 }  // namespace

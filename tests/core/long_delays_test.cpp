@@ -79,8 +79,8 @@ TEST_P(LongDelays, MatchReferenceOnEveryTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LongDelays, ::testing::ValuesIn(longDelayCases()),
-    [](const ::testing::TestParamInfo<LongDelayCase> &info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<LongDelayCase> &param) {
+      return std::string(param.param.name);
     });
 
 #ifdef QUORVANE_TEST_MAPPED_SCRATCH
@@ -119,7 +119,7 @@ KernelChoice runOnMappedScratch(std::int32_t target, const ReferenceNetwork &net
   mappedBlocks.clear();
   got->Y.assign(std::size_t(net.N) * net.L, 0.0);
   got->ysum.assign(net.N, 0.0);
-  return runDelayNetworkOn(target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
+  return runDelayNetworkOn(targets(), target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
                            net.Nb, net.a.data(), net.Na, net.A.data(), got->Y.data(),
                            got->ysum.data(), mappedAllocate, mappedRelease);
 }

@@ -152,14 +152,16 @@ TEST_P(Chooser, ChoosesAsWorkedOut) {
   if (c.kernel == sampleKernel) {
     EXPECT_EQ(got.shortDelays, c.dMin < table.rows[c.target].lanes);
   }
-  if (c.kernel == blockKernel) EXPECT_EQ(got.lagged, c.dMin >= 2);
+  if (c.kernel == blockKernel) {
+    EXPECT_EQ(got.lagged, c.dMin >= 2);
+  }
   EXPECT_EQ(stubAsks, c.asks);
   EXPECT_EQ(got.askedProcessor, c.asks > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hand, Chooser, ::testing::ValuesIn(choiceCases),
-                         [](const ::testing::TestParamInfo<ChoiceCase> &info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ChoiceCase> &param) {
+                           return std::string(param.param.name);
                          });
 
 // ---- the real table -------------------------------------------------------
@@ -176,9 +178,15 @@ TEST(TargetTable, IsWidestFirstWithUniqueNames) {
     const Target &row = t.rows[r];
     EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice";
     EXPECT_EQ(findTarget(t, row.name), r);
-    if (r > 0) EXPECT_LE(row.lanes, t.rows[r - 1].lanes) << row.name;
-    if (row.sampleMostLines > 0) EXPECT_EQ(row.sampleMostLines % row.lanes, 0) << row.name;
-    if (row.standIn) EXPECT_EQ(row.needs, 0u) << row.name;
+    if (r > 0) {
+      EXPECT_LE(row.lanes, t.rows[r - 1].lanes) << row.name;
+    }
+    if (row.sampleMostLines > 0) {
+      EXPECT_EQ(row.sampleMostLines % row.lanes, 0) << row.name;
+    }
+    if (row.standIn) {
+      EXPECT_EQ(row.needs, 0u) << row.name;
+    }
   }
   EXPECT_EQ(findTarget(t, "none"), noTarget);
 }

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/target_table.h"
+#include "forced_target.h"
 
 // --list-targets prints the table's rows, one name a line, for the CTest
 // entries (see CMakeLists.txt); anything else runs the tests.
 int main(int argc, char **argv) {
   if (argc == 2 && std::strcmp(argv[1], "--list-targets") == 0) {
-    const TargetTable table = targetTable();
+    const TargetTable &table = targets();
     for (std::int32_t r = 0; r < table.count; ++r) std::printf("%s\n", table.rows[r].name);
     return 0;
   }

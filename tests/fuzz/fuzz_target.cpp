@@ -16,6 +16,7 @@
 #include "call_plan.h"
 #include "core/delay_network_on.h"
 #include "core/target_table.h"
+#include "core/targets/standin_targets.h"
 #include "fuzz_call.h"
 #include "reference_network.h"
 
@@ -48,10 +49,10 @@ void runEveryPath(const std::uint8_t *data, std::size_t size) {
   ReferenceNetwork net;
   if (!fuzzcall::acceptedNetwork(call, net).empty() || net.L == 0) return;
   const ReferenceOutput want = referenceRun(net);
-  const TargetTable table = targetTable();
+  const TargetTable table = withStandIns(targetTable());
   for (std::int32_t target = 0; target < table.count; ++target) {
     std::vector<double> Y(std::size_t(net.N) * net.L, 0.0), ysum(net.N, 0.0);
-    runDelayNetworkOn(target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
+    runDelayNetworkOn(table, target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
                       net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),
                       allocateScratch, releaseScratch);
     compare(table.rows[target].name, "Y", Y.data(), want.Y);
