@@ -1,0 +1,104 @@
+// The per-sample kernel's steps for networks wider than the registers (see
+// sample_kernel-inl.h): the same sums in the same order as the register
+// steps', but each vector of lines goes through its filter on its own,
+// and the feedback runs through the terms once for every rowChunk vectors
+// of lines fed, its sums in registers. The last outputs and inputs are
+// read back from the rows just stored (the loads wait on those stores: a
+// few cycles a sample on the critical path, where registers would not
+// hold them all). Splitting the work by vector changes no sum: each lane
+// is one line's own, its terms still added in increasing k and each
+// product and sum rounded on its own (no FMA, nothing reassociated).
+//
+// Re-included once per instruction set (see lanes_scalar-inl.h); the lane
+// header for S comes first.
+#ifndef QUORVANE_CORE_KERNELS_SAMPLE_ROW_STEPS_INL_H
+#define QUORVANE_CORE_KERNELS_SAMPLE_ROW_STEPS_INL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/kernels/loop_hints.h"
+#include "core/kernels/sample_layout-inl.h"
+
+namespace {
+
+// Any number of vectors of lines, the plan's; Short and Order as for the
+// layout, taken as an argument as by RegisterSteps.
+template <class S, bool Short, int Order>
+struct RowSteps {
+  typedef SampleLayout<S, 0, Short, Order> Layout;
+  typedef typename S::V V;
+  static const int W = S::W;
+  // Vectors of lines whose feedback sums one pass through the terms keeps
+  // in registers, beside the broadcast output and a product.
+  static const int rowChunk = S::registers >= 16 ? 4 : 2;
+
+  // Nothing passes from one sample to the next outside the rows.
+  struct Carried {};
+  static QUORVANE_INLINE void start(Carried &) {}
+
+  // Sample i, row r of its group: the filter outputs into their row, the
+  // inputs (feedback sums plus signal) into the history.
+  static QUORVANE_INLINE void step(const Layout &kernel, std::int32_t i, int r, Carried &) {
+    const std::int32_t Nb = kernel.numeratorLength(), Na = kernel.denominatorLength();
+    // The newest input row this sample reads; the older ones lie before it
+    // (the ring's repeated rows make that true at its start too).
+    const double *in = kernel.inputRow(i - r) + static_cast<std::size_t>(r) * kernel.lp();
+    const double *signal = kernel.p.signalRows + static_cast<std::size_t>(r) * kernel.lp();
+    double *out = kernel.outputRow(Na - 1 + r);
+    // Short filters, the usual case, run unrolled; longer ones go on in a
+    // loop, the terms still in increasing k. The last output comes back
+    // from its row, as recursion term 1.
+    const int groups = kernel.groupCount();
+    for (int g = 0; g < groups; ++g) {
+      V num = S::zero(), rec = S::zero();
+      QUORVANE_FIXED_LOOP
+      for (std::int32_t k = 0; k < Layout::unrolledTerms; ++k) {
+        if (k >= Nb) break;
+        num = S::add(num, kernel.template numeratorProduct<false>(i, k, g, in, signal, nullptr));
+      }
+      for (std::int32_t k = Layout::unrolledTerms; k < Nb; ++k)
+        num = S::add(num, kernel.template numeratorProduct<false>(i, k, g, in, signal, nullptr));
+      QUORVANE_FIXED_LOOP
+      for (std::int32_t k = 1; k < Layout::unrolledTerms; ++k) {
+        if (k >= Na) break;
+        rec = S::add(rec, kernel.recursionProduct(k, g, out));
+      }
+      for (std::int32_t k = Layout::unrolledTerms; k < Na; ++k)
+        rec = S::add(rec, kernel.recursionProduct(k, g, out));
+      kernel.filterOutput(g, num, rec, out);
+    }
+    // The feedback, every output read back from the row just stored.
+    double *inputs = kernel.historyRow(i - r) + static_cast<std::size_t>(r) * kernel.lp();
+    int g = 0;
+    for (; g + rowChunk <= groups; g += rowChunk)
+      feedbackThroughRows<rowChunk>(kernel, g, out, signal, inputs);
+    for (; g < groups; ++g) feedbackThroughRows<1>(kernel, g, out, signal, inputs);
+  }
+
+  // The feedback sums of C vectors of lines from vector g0, adding k = 0 ..
+  // L-1 in order, then the signal sample, into the history row.
+  template <int C>
+  static QUORVANE_INLINE void feedbackThroughRows(const Layout &kernel, int g0, const double *out,
+                                                  const double *signal, double *inputs) {
+    V fb[C];
+    QUORVANE_FIXED_LOOP
+    for (int c = 0; c < C; ++c) fb[c] = S::zero();
+    const double *gains = kernel.p.gainRows + static_cast<std::size_t>(g0) * W;
+    QUORVANE_FOUR_AT_A_TIME
+    for (std::size_t k = 0; k < kernel.L; ++k, gains += kernel.lp()) {
+      const V yk = S::set1(out[k]);
+      QUORVANE_FIXED_LOOP
+      for (int c = 0; c < C; ++c) fb[c] = S::add(fb[c], S::mul(S::load(gains + c * W), yk));
+    }
+    QUORVANE_FIXED_LOOP
+    for (int c = 0; c < C; ++c) {
+      const std::size_t o = static_cast<std::size_t>(g0 + c) * W;
+      S::store(inputs + o, Short ? S::add(fb[c], S::load(signal + o)) : fb[c]);
+    }
+  }
+};
+
+}  // namespace
+
+#endif
