@@ -40,12 +40,11 @@ std::vector<std::int32_t> delaysOf(const BenchCase &c) {
       case DelayPattern::spread:  // geometric over 500 .. 3000, made odd
         d[j] = static_cast<std::int32_t>(500.0 * std::pow(6.0, t)) | 1;
         break;
-      case DelayPattern::fromZero:
-        d[j] = static_cast<std::int32_t>(std::lround(400.0 * t));
-        break;
+      case DelayPattern::fromZero: d[j] = static_cast<std::int32_t>(std::lround(400.0 * t)); break;
       case DelayPattern::shortAndLong:
         d[j] = shortAndLongDelays[j % (sizeof shortAndLongDelays / sizeof shortAndLongDelays[0])];
         break;
+      case DelayPattern::odd: d[j] = static_cast<std::int32_t>(2 * j + 1); break;
     }
   }
   return d;
@@ -53,13 +52,24 @@ std::vector<std::int32_t> delaysOf(const BenchCase &c) {
 
 }  // namespace
 
-const std::vector<BenchCase> &benchCases() {
+const std::vector<BenchCase> &renderCases() {
   static const std::vector<BenchCase> cases = {
-      {4, 2, DelayPattern::spread},        {16, 2, DelayPattern::spread},
-      {64, 2, DelayPattern::spread},       {4, 4, DelayPattern::spread},
-      {16, 4, DelayPattern::spread},       {64, 4, DelayPattern::spread},
-      {12, 2, DelayPattern::fromZero},     {8, 2, DelayPattern::shortAndLong},
-      {1, 2, DelayPattern::spread},        {32, 2, DelayPattern::fromZero},
+      {4, 2, DelayPattern::spread},    {16, 2, DelayPattern::spread},
+      {64, 2, DelayPattern::spread},   {4, 4, DelayPattern::spread},
+      {16, 4, DelayPattern::spread},   {64, 4, DelayPattern::spread},
+      {12, 2, DelayPattern::fromZero}, {8, 2, DelayPattern::shortAndLong},
+      {1, 2, DelayPattern::spread},    {32, 2, DelayPattern::fromZero},
+  };
+  return cases;
+}
+
+// One line of two samples takes the general kernel in either loop, so the
+// difference is the call's own cost; four lines of 16 samples take the
+// baseline target's per-sample kernel without asking the processor.
+const std::vector<BenchCase> &smallCallCases() {
+  static const std::vector<BenchCase> cases = {
+      {1, 2, DelayPattern::odd, 2},
+      {4, 2, DelayPattern::odd, 16},
   };
   return cases;
 }
@@ -68,13 +78,15 @@ std::string caseName(const BenchCase &c) {
   std::string name = "L:" + std::to_string(c.L) + "/order:" + std::to_string(c.order);
   if (c.delays == DelayPattern::fromZero) name += "/delays:0-400";
   if (c.delays == DelayPattern::shortAndLong) name += "/delays:1-3+long";
+  if (c.delays == DelayPattern::odd) name += "/delays:odd";
+  if (c.N != benchSamples) name += "/N:" + std::to_string(c.N);
   return name;
 }
 
 std::string delaysText(const BenchCase &c) {
   const std::vector<std::int32_t> d = delaysOf(c);
   std::string text;
-  if (c.delays == DelayPattern::shortAndLong) {
+  if (c.delays == DelayPattern::shortAndLong || c.delays == DelayPattern::odd) {
     for (std::int32_t v : d) text += (text.empty() ? "" : ", ") + std::to_string(v);
     return text;
   }
@@ -83,10 +95,9 @@ std::string delaysText(const BenchCase &c) {
   return text;
 }
 
-
 BenchNetwork makeBenchNetwork(const BenchCase &c) {
   BenchNetwork net;
-  net.N = benchSamples;
+  net.N = c.N;
   net.L = c.L;
   net.Nb = net.Na = c.order;
   const std::size_t L = static_cast<std::size_t>(c.L);
@@ -132,14 +143,3 @@ BenchNetwork makeBenchNetwork(const BenchCase &c) {
   }
   return net;
 }
-
-double multiplyAddsPerSample(const BenchCase &c) {
-  return double(c.L) * (c.order + (c.order - 1) + c.L);
-}
-
-double inputBytes(const BenchCase &c) {
-  const double N = benchSamples, L = c.L;
-  return 8.0 * (N * L + 2 * L * c.order + L * L) + 4.0 * L;
-}
-
-double outputBytes(const BenchCase &c) { return 8.0 * (double(benchSamples) * c.L + benchSamples); }

@@ -1,18 +1,16 @@
-#include "fresh_pages.h"
+#include "bench/fresh_pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <limits>
 #include <vector>
 
 std::size_t pageBytes() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
 // Anonymous private pages are zero when first touched: the outputs' +0.
 void *freshPages(std::size_t bytes) {
-  void *p = mmap(nullptr, bytes ? bytes : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                 -1, 0);
+  void *p =
+      mmap(nullptr, bytes ? bytes : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return p == MAP_FAILED ? nullptr : p;
 }
 
@@ -44,23 +42,4 @@ void releaseFreshOutputs(FreshOutputs &out) {
   releasePages(out.Y, out.bytesY);
   releasePages(out.ysum, out.bytesSum);
   out.Y = out.ysum = nullptr;
-}
-
-double freshPageSeconds(std::size_t bytes, int runs) {
-  const std::size_t step = pageBytes() / sizeof(double);
-  const std::size_t pages = (bytes + pageBytes() - 1) / pageBytes();
-  double best = std::numeric_limits<double>::infinity();
-  for (int r = 0; r < runs; ++r) {
-    double *block = static_cast<double *>(freshPages(bytes));
-    if (!block) return std::numeric_limits<double>::quiet_NaN();
-    const auto start = std::chrono::steady_clock::now();
-    // Volatile: each store must reach its page, though it only writes the
-    // +0 already there.
-    volatile double *p = block;
-    for (std::size_t q = 0; q < bytes / sizeof(double); q += step) p[q] = 0.0;
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (took.count() < best) best = took.count();
-    releasePages(block, bytes);
-  }
-  return best / pages;
 }

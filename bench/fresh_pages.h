@@ -28,8 +28,4 @@ struct FreshOutputs {
 FreshOutputs createFreshOutputs(std::int32_t N, std::int32_t L);
 void releaseFreshOutputs(FreshOutputs &outputs);
 
-// The system's part of a first touch: the best of `runs` times to write one
-// double into every page of fresh memory of `bytes`, per page.
-double freshPageSeconds(std::size_t bytes, int runs);
-
 #endif

@@ -1,23 +1,24 @@
-// Peak resident memory of one render, measured in a child process of its
-// own so that nothing else this program has touched counts: the child
-// builds the network, creates zeroed outputs as the host does, runs the
-// loop once with the benchmark's scratch (scratch.h), and exits; its
-// kernel-reported maximum resident set size is the figure.
+// Peak resident memory of one render, in a process of its own so that
+// nothing else this program has touched counts: this program started
+// afresh as `quorvane_bench --peak-memory-of=CASE,LOOP`, which builds the
+// network, creates zeroed outputs as the host hands them over, renders
+// once with heap scratch, and reports its address space's high-water mark
+// (a new program's own, whatever its parent had touched).
 #ifndef QUORVANE_BENCH_PEAK_MEMORY_H
 #define QUORVANE_BENCH_PEAK_MEMORY_H
 
-#include "bench_network.h"
+#include "bench/loops.h"
 
 struct PeakMemory {
   double baselineBytes;  // the child before building anything
-  double peakBytes;      // the whole child at its highest
+  double peakBytes;      // the child at its highest
   bool ok;               // the child ran and reported
 };
 
-// One render of net into outputs of +0, scratch from allocateScratch.
-typedef void (*Render)(const BenchNetwork &net, double *Y, double *ysum);
+// c is one of renderCases().
+PeakMemory measurePeakMemory(const BenchCase &c, const Loop &loop);
 
-// Call before the process has allocated much: the child starts as a copy.
-PeakMemory measurePeakMemory(const BenchCase &c, Render render);
+// Whether argv is the child's; if so, runs it and sets its exit status.
+bool runAsPeakMemoryChild(int argc, char **argv, int *status);
 
 #endif

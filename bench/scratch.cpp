@@ -1,9 +1,9 @@
-#include "scratch.h"
+#include "bench/scratch.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "fresh_pages.h"
+#include "bench/fresh_pages.h"
 
 namespace {
 
@@ -82,4 +82,10 @@ void freeKeptScratch() {
     k.block = nullptr;
     k.bytes = 0;
   }
+}
+
+void *allocateFromHeap(std::size_t bytes) {
+  void *block = std::malloc(bytes ? bytes : 1);
+  if (!block) fail("out of memory", bytes);
+  return block;
 }

@@ -30,4 +30,9 @@ std::size_t scratchPagesTouched();
 // Frees the kept blocks (none may be in use).
 void freeKeptScratch();
 
+// Plain malloc, released with std::free, as a host's allocator that keeps
+// no blocks of its own gives them: the small calls', and the renders that
+// are not timed.
+void *allocateFromHeap(std::size_t bytes);
+
 #endif

@@ -18,8 +18,8 @@
 #include <limits>
 #include <vector>
 
-#include "../fresh_pages.h"
-#include "delay_network.h"
+#include "bench/fresh_pages.h"
+#include "core/delay_network.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ int main(int argc, char **argv) {
       return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    runDelayNetwork(x.data(), N, L, d.data(), b.data(), Nb, a.data(), Na, A.data(), out.Y,
-                    out.ysum, takeScratch, std::free);
+    runDelayNetwork(x.data(), N, L, d.data(), b.data(), Nb, a.data(), Na, A.data(), out.Y, out.ysum,
+                    takeScratch, std::free);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (took.count() < best) best = took.count();
     std::memcpy(Y.data(), out.Y, 8 * Y.size());

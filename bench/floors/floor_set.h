@@ -1,0 +1,54 @@
+// The floors' loops as each instruction set's file compiles them
+// (floor_loops-inl.h over one of core's lane types), and the arguments they
+// take. Everything goes by reference or through memory, so that no vector
+// passes between functions compiled for different instruction sets.
+#ifndef QUORVANE_BENCH_FLOORS_FLOOR_SET_H
+#define QUORVANE_BENCH_FLOORS_FLOOR_SET_H
+
+#include <cstddef>
+#include <cstdint>
+
+// One vector of lines' filter recursion, steps outputs long.
+struct RecursionRun {
+  const double *a;  // Na vectors: a(j, k) of the vector's lines, the first
+                    // the reciprocals of a(j, 0) when `multiplies`
+  bool multiplies;
+  const double *num;  // numeratorRing vectors: numerator sums, cycled
+  long steps;
+  double *last;  // one vector: the chain's last outputs
+};
+const int numeratorRing = 64;
+const std::int32_t mostRecursionTerms = 8;
+
+// Independent multiply and add chains, iterations long.
+struct PeakRun {
+  const double *seed;  // five vectors: factor, step, spread, first product, first sum
+  long iterations;
+  double *sink;  // 2 * peakChains vectors: where the chains end
+};
+
+// x copied to Y, a block of samples of every line in turn.
+struct MemoryRun {
+  const double *x;
+  double *Y;  // aligned to 64 bytes
+  std::size_t N, L;
+  std::size_t block;   // samples of one line per visit
+  bool blockKernel;    // prefetches as the block kernel does
+  bool streaming;      // whole 64-byte lines of Y stored past the cache
+  const double *zero;  // one vector of +0
+};
+
+struct FloorSet {
+  std::int32_t lanes, peakChains;
+  bool (*recursion)(const RecursionRun &run, std::int32_t Na);  // false: no chain for Na
+  void (*peak)(const PeakRun &run);
+  void (*memory)(const MemoryRun &run);
+};
+
+// One per instruction set, each only for a processor that has it.
+FloorSet avx512Floors();
+FloorSet avx2Floors();
+FloorSet vector2Floors();  // SSE2 or NEON: the baseline of either
+FloorSet scalarFloors();
+
+#endif

@@ -1,0 +1,26 @@
+// What bounds each render on this machine: floors under the loop's time
+// per sample, each the time one kind of its work takes on its own, in the
+// vectors of the target that ran (what the render reported; scalars for
+// the general and line kernels). bench/README.md says what each times.
+//   recursion  one vector of lines' filter chain, y = (num - rec) / a0 with
+//              rec = ((+0 + a1*y[i-1]) + a2*y[i-2]) + ..., each operation
+//              rounded on its own and waiting on the one before; the other
+//              vectors' chains run beside it, so it holds for any L.
+//   memory     x read and Y written once, in the kernel's blocks and stores.
+//   peak       separate multiplies and adds in the widest vectors: the
+//              arithmetic floor is a case's multiply-add pairs at that rate.
+//   fresh page one write into each fresh page: a cold render's system part.
+#ifndef QUORVANE_BENCH_FLOORS_FLOORS_H
+#define QUORVANE_BENCH_FLOORS_FLOORS_H
+
+#include <vector>
+
+#include "bench/bench_network.h"
+#include "bench/loops.h"
+
+void registerPeak();
+// The recursion and memory floors of each of quorvane's loops, and the
+// case's time per fresh page.
+void registerFloors(const BenchCase &c, const std::vector<Loop> &loops);
+
+#endif

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""The benchmark's Markdown tables, from quorvane_bench's JSON output:
+
+    quorvane_bench --benchmark_out=bench.json --benchmark_out_format=json
+    python3 bench/tables.py bench.json
+
+Each benchmark counts as its fastest repetition (its "fastest" aggregate,
+or its fastest run where there is none); bench/README.md says what each
+benchmark times."""
+import json
+import re
+import sys
+
+
+def load(path):
+    with open(path) as f:
+        data = json.load(f)
+    fastest, runs, errors = {}, {}, set()
+    for b in data["benchmarks"]:
+        name = re.sub(r"(/(iterations|repeats|min_time):[^/]*|/real_time)+$", "", b["run_name"])
+        if b.get("error_occurred"):
+            errors.add(name)
+        elif b["run_type"] == "aggregate":
+            if b["aggregate_name"] == "fastest":
+                fastest[name] = b
+        elif name not in runs or b["real_time"] < runs[name]["real_time"]:
+            runs[name] = b
+    return data["context"], {**runs, **fastest}, errors
+
+
+def fmt(pattern, v):
+    return "n/a" if v is None else pattern % v
+
+
+def ns(run, counter="per_sample"):
+    return run[counter] * 1e9 if run and counter in run else None
+
+
+def ratio(p, q):
+    return p / q if p is not None and q else None
+
+
+def goal(L, order, spread, ref, warm, recursion, largest):
+    """Whether a case's warm render reaches its goal, in words."""
+    speedup = ref / warm
+    met = lambda ok: "met" if ok else "missed"
+    if L == 1:
+        return f"{met(speedup >= 1.5)}: 1.5x or more"
+    if not spread:
+        return f"{met(speedup >= 8)}: 8.0x or more"
+    if L <= 4:
+        if recursion is None:
+            return "not judged: no recursion floor measured"
+        text = f"{met(warm <= 1.3 * recursion)}: {warm / recursion:.2f}x the recursion floor, 1.3x or less"
+        if order >= 4:  # no loop beats the chain: its time bounds any speed-up
+            text += f"; {met(speedup >= 10)}: 10.0x or more (the recursion floor allows {ref / recursion:.1f}x)"
+        return text
+    if order <= 2:
+        if largest is None:
+            return "not judged: no floor measured"
+        within = ref / (2 * largest)  # the speed-up that is within 2x of the largest floor
+        if within < 20:
+            return f"{met(speedup >= within)}: {within:.1f}x or more (within 2x of the largest floor)"
+        return f"{met(speedup >= 20)}: 20.0x or more"
+    return f"{met(speedup >= 10)}: 10.0x or more"
+
+
+def table(header, rows):
+    return "\n".join(["| " + " | ".join(header) + " |", "|" + "---|" * len(header)] +
+                     ["| " + " | ".join(row) + " |" for row in rows])
+
+
+def main(path):
+    context, runs, errors = load(path)
+    N, rate, page = int(context["render_samples"]), float(context["sample_rate"]), int(context["page_bytes"])
+    per_pair = next((ns(r, "per_pair") for n, r in runs.items() if n.startswith("peak/")), None)
+
+    def same_bits(*names):
+        if any(n in errors for n in names):
+            return "NO"
+        return "yes" if all("same_bits" in runs.get(n, {}) for n in names) else "not compared"
+
+    small = []
+    for name, run in runs.items():
+        m = re.fullmatch(r"small/(.*)/([^/]+)", name)
+        if not m or m[2] == "straightforward":
+            continue
+        ref = runs.get(f"small/{m[1]}/straightforward")
+        per_call = lambda r: r["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[r["time_unit"]]
+        cost = per_call(run) - per_call(ref) if ref else None
+        small.append([m[1], m[2], fmt("%.0f", per_call(ref) if ref else None), f"{per_call(run):.0f}",
+                      fmt("%+.0f", cost), "n/a" if cost is None else ("yes" if cost <= 1000 else "NO"),
+                      same_bits(name, f"small/{m[1]}/straightforward"), run.get("label", "")])
+
+    speed, bounds = [], []
+    for name, warm_run in runs.items():
+        m = re.fullmatch(r"render/(.*)/([^/]+)/warm", name)
+        if not m or m[2] == "straightforward":
+            continue
+        case, loop = m[1], m[2]
+        L, order = (int(v) for v in re.match(r"L:(\d+)/order:(\d+)", case).groups())
+        key = [str(L), str(order), context.get("delays " + case, case), loop]
+        ref_warm_run = runs.get(f"render/{case}/straightforward/warm", {})
+        ref_cold_run, cold_run = (runs.get(f"render/{case}/{l}/cold") for l in ("straightforward", loop))
+        ref_warm, ref_cold, warm, cold = (ns(r) for r in (ref_warm_run, ref_cold_run, warm_run, cold_run))
+        multiply_adds = L * (2 * order - 1 + L)
+        floors = {"recursion": ns(runs.get(f"floor/{case}/{loop}/recursion")),
+                  "arithmetic": multiply_adds * per_pair if per_pair else None,
+                  "memory": ns(runs.get(f"floor/{case}/{loop}/memory"))}
+        measured = {k: v for k, v in floors.items() if v is not None}
+        largest = max(measured, key=measured.get) if measured else None
+        pages = [r.get("fresh_pages") if r else None for r in (ref_cold_run, cold_run)]
+        fresh_page = ns(runs.get(f"fresh_page/{case}"), "per_page")
+        bits = same_bits(name, f"render/{case}/{loop}/cold")
+        if f"render/{case}/straightforward/cold" in errors:
+            bits = "NO (straightforward cold)"
+        speed.append(key + [
+            fmt("%.1f", ref_warm), f"{warm:.1f}", fmt("%.1fx", ratio(ref_warm, warm)),
+            goal(L, order, "delays:" not in case, ref_warm, warm, floors["recursion"],
+                 measured.get(largest)) if ref_warm else "n/a",
+            fmt("%.1f", ref_cold), fmt("%.1f", cold), fmt("%.1fx", ratio(ref_cold, cold)),
+            " / ".join(fmt("%.1f MB", p * page / 1e6 if p is not None else None) for p in pages),
+            fmt("%.1f", pages[1] * fresh_page / N if pages[1] is not None and fresh_page else None),
+            fmt("%.1f", cold - warm if cold is not None else None), bits, warm_run.get("label", "")])
+        bound = 1.1 * (8 * (N * L + 2 * L * order + L * L) + 4 * L + 8 * (N * L + N))
+        rss, ref_rss = warm_run.get("peak_rss"), ref_warm_run.get("peak_rss")
+        bounds.append(key + [
+            f"{1e9 / (warm * rate):.0f}", f"{multiply_adds / warm:.2f} G",
+            *(fmt("%.1f", floors[k]) for k in ("recursion", "arithmetic", "memory")),
+            f"{largest} ({100 * measured[largest] / warm:.0f} %)" if largest else "n/a",
+            fmt("%.1f MB", rss / 1e6 if rss else None) + ("" if rss is None else
+                                                          " (within)" if rss <= bound else " (over)"),
+            f"{bound / 1e6:.1f} MB", fmt("%.1f MB", ref_rss / 1e6 if ref_rss and rss else None)])
+
+    repetitions = max((r.get("repetitions", 1) for n, r in runs.items() if n.startswith("render/")), default=1)
+    baseline = next((r["child_baseline_rss"] for r in runs.values() if "child_baseline_rss" in r), None)
+    first_page = next((ns(r, "per_page") for n, r in runs.items() if n.startswith("fresh_page/")), None)
+    print(f"Machine: {context.get('processor', 'unknown')}; the widest target it runs: "
+          f"{context.get('widest_target', 'unknown')}. Each render is the fastest of {repetitions} "
+          f"repetition{'s' if repetitions != 1 else ''}, each floor of 5 single runs.\n")
+    print("Small calls, per call (outputs made by calloc and scratch by malloc for each call, "
+          "both loops alike):\n")
+    print(table(["network", "loop", "straightforward ns/call", "quorvane ns/call", "fixed cost ns/call",
+                 "within 1 us", "same bits", "what ran"], small))
+    print("\nRenders of 10 s, warm and cold:\n")
+    print(table(["L", "Nb = Na", "delays", "loop", "straightforward warm ns/sample",
+                 "quorvane warm ns/sample", "speed-up warm", "goal (warm)", "straightforward cold ns/sample",
+                 "quorvane cold ns/sample", "speed-up cold", "fresh pages touched, straightforward / quorvane",
+                 "fresh-pages floor, quorvane ns/sample", "quorvane cold - warm ns/sample", "same bits",
+                 "what ran"], speed))
+    print("\nWhat bounds each render:\n")
+    print(table(["L", "Nb = Na", "delays", "loop", "real-time factor", "multiply-adds/s",
+                 "recursion floor ns/sample", "arithmetic floor ns/sample", "memory floor ns/sample",
+                 "what bounds it (warm)", "peak RSS", "inputs + outputs + 10%", "straightforward peak RSS"],
+                bounds))
+    print(f"\nArithmetic peak: {fmt('%.1f G', 1 / per_pair if per_pair else None)} multiply-add pairs/s; "
+          f"time per fresh page: {fmt('%.2f us', first_page / 1e3 if first_page else None)}; "
+          f"peak RSS of a child before building anything: {fmt('%.1f MB', baseline / 1e6 if baseline else None)}.")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    main(sys.argv[1])
