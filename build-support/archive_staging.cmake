@@ -1,6 +1,7 @@
 # What the two archive scripts share (make_dist.cmake for the zip,
 # mex/octave/package/make_package.cmake for the Octave package): copying
-# files into a staging folder, and packing that folder with a fixed time
+# files into a staging folder, finding the sources a build reads, and
+# packing that folder with a fixed time
 # stamp, so that the same files always make the same archive. Included by
 # scripts run with cmake -P.
 
@@ -11,6 +12,41 @@ function(quorvane_stage_files dir)
       message(FATAL_ERROR "missing from ${ARCHIVE}: ${f}")
     endif()
     file(COPY ${f} DESTINATION ${dir})
+  endforeach()
+endfunction()
+
+# Sets OUT_VAR to the files FILES (absolute paths below ROOT) and every
+# file below ROOT that they include, directly or through one another: what
+# compiling them reads, and nothing a build of them leaves out (the tests'
+# stand-ins, say). Every include names its path from ROOT; one that names
+# no file there (a system header, or one a build writes) is not followed.
+function(quorvane_include_closure root out_var)
+  set(pending ${ARGN})
+  set(found)
+  while(NOT "${pending}" STREQUAL "")
+    list(POP_FRONT pending file)
+    if(file IN_LIST found)
+      continue()
+    endif()
+    list(APPEND found ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+      if(EXISTS ${root}/${name})
+        list(APPEND pending ${root}/${name})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# Copies each of FILES (absolute paths below ROOT) into DIR at its path
+# from ROOT, so that includes written from ROOT find them from DIR.
+function(quorvane_stage_tree dir root)
+  foreach(file IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${root} ${file})
+    get_filename_component(folder ${relative} DIRECTORY)
+    quorvane_stage_files(${dir}/${folder} ${file})
   endforeach()
 endfunction()
 

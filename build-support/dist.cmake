@@ -1,10 +1,15 @@
 # `make dist`: the two downloads, in ${QUORVANE_DIST_DIR}.
 #
 #   quorvane-VERSION.zip     for MATLAB: every platform's module, the help
-#                            file, Contents.m, the examples, the licence and
-#                            the install note, in a folder named quorvane
-#                            (unpack, addpath, call). Zip, because every
-#                            platform's users can open it.
+#                            file, Contents.m, the call's argument hints
+#                            (functionSignatures.json), the examples, the
+#                            licence, the install note and the release
+#                            notes, in a folder named quorvane (unpack,
+#                            addpath, call); and in its src/ folder the
+#                            sources, which build_quorvane.m beside them
+#                            compiles with mex where no module matches.
+#                            Zip, because every platform's users can open
+#                            it.
 #   quorvane-VERSION.tar.gz  for Octave: the package pkg install compiles
 #                            on the user's machine (mex/octave/package/).
 #
@@ -13,9 +18,12 @@
 # quorvane_add_dist() is called once QUORVANE_MODULE_FILES (every module
 # file this build makes) and QUORVANE_MODULE_TARGETS (the targets making
 # them) are set. It sets QUORVANE_DIST_FILES, QUORVANE_DIST_EXAMPLES and
-# QUORVANE_DIST_SCRIPT for the zip's test (tests/cross), and the Octave
-# package target with QUORVANE_OCTAVE_PACKAGE, its file, for the package's
-# tests (tests/matlab).
+# QUORVANE_DIST_SCRIPT for the zip's tests (tests/cross, tests/matlab),
+# QUORVANE_DIST_SOURCES (the files the module compiles: the zip's src/
+# holds them and every header they include) for the build script's test
+# (tests/matlab), and the Octave package target with
+# QUORVANE_OCTAVE_PACKAGE, its file, for the package's tests
+# (tests/matlab).
 file(STRINGS ${CMAKE_SOURCE_DIR}/VERSION QUORVANE_VERSION LIMIT_COUNT 1)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY
   CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/VERSION)
@@ -30,12 +38,25 @@ macro(quorvane_add_dist)
   # version and contents.
   configure_file(${CMAKE_SOURCE_DIR}/mex/Contents.m.in
                  ${CMAKE_BINARY_DIR}/dist-files/Contents.m @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/mex/RELEASE_NOTES.txt.in
+                 ${CMAKE_BINARY_DIR}/dist-files/RELEASE_NOTES.txt @ONLY)
   set(QUORVANE_DIST_FILES
     ${QUORVANE_MODULE_FILES}
     ${CMAKE_SOURCE_DIR}/mex/quorvane.m
     ${CMAKE_BINARY_DIR}/dist-files/Contents.m
+    ${CMAKE_SOURCE_DIR}/mex/functionSignatures.json
+    ${CMAKE_SOURCE_DIR}/mex/build_quorvane.m
     ${CMAKE_SOURCE_DIR}/mex/INSTALL.txt
+    ${CMAKE_BINARY_DIR}/dist-files/RELEASE_NOTES.txt
     ${CMAKE_SOURCE_DIR}/LICENSE)
+  # What a module compiles: the loop, the gateway and, for Octave's mex,
+  # the bridge the Octave module is built with. The headers come with them
+  # when the zip is packed.
+  set(QUORVANE_DIST_SOURCES ${package_core_sources}
+    ${CMAKE_SOURCE_DIR}/mex/gateway.cpp
+    ${CMAKE_SOURCE_DIR}/mex/octave/create_double_matrix_700.cpp)
+  file(GLOB_RECURSE dist_headers CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/core/*.h ${CMAKE_SOURCE_DIR}/mex/*.h)
   set(QUORVANE_DIST_EXAMPLES
     ${CMAKE_SOURCE_DIR}/examples/reverb_demo.m
     ${CMAKE_SOURCE_DIR}/examples/design_fdn.m
@@ -45,11 +66,14 @@ macro(quorvane_add_dist)
   set(QUORVANE_DIST_ARCHIVE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.zip)
   string(REPLACE ";" "|" dist_files "${QUORVANE_DIST_FILES}")
   string(REPLACE ";" "|" dist_examples "${QUORVANE_DIST_EXAMPLES}")
+  string(REPLACE ";" "|" dist_sources "${QUORVANE_DIST_SOURCES}")
   add_custom_command(OUTPUT ${QUORVANE_DIST_ARCHIVE}
     COMMAND ${CMAKE_COMMAND} -DARCHIVE=${QUORVANE_DIST_ARCHIVE}
             -DFILES=${dist_files} -DEXAMPLES=${dist_examples}
+            -DROOT=${CMAKE_SOURCE_DIR} -DSOURCES=${dist_sources}
             -P ${QUORVANE_DIST_SCRIPT}
     DEPENDS ${QUORVANE_DIST_FILES} ${QUORVANE_DIST_EXAMPLES} ${QUORVANE_DIST_SCRIPT}
+            ${QUORVANE_DIST_SOURCES} ${dist_headers}
             ${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake
     COMMENT "Packing ${QUORVANE_DIST_ARCHIVE}"
     VERBATIM)

@@ -1,8 +1,10 @@
 # Packs FILES ("|"-separated paths) into the zip archive ARCHIVE, inside a
-# folder named quorvane, and EXAMPLES (the same) into quorvane/examples.
-# Run by the dist target with cmake -P.
-if(NOT ARCHIVE OR NOT FILES)
-  message(FATAL_ERROR "usage: cmake -DARCHIVE=out.zip -DFILES=a|b|... [-DEXAMPLES=c|d|...] -P make_dist.cmake")
+# folder named quorvane, EXAMPLES (the same) into quorvane/examples, and
+# SOURCES (the same, below ROOT) with every header of ROOT they include
+# into quorvane/src, each at its path from ROOT. Run by the dist target
+# with cmake -P.
+if(NOT ARCHIVE OR NOT FILES OR (SOURCES AND NOT ROOT))
+  message(FATAL_ERROR "usage: cmake -DARCHIVE=out.zip -DFILES=a|b|... [-DEXAMPLES=c|d|...] [-DROOT=<source tree> -DSOURCES=e|f|...] -P make_dist.cmake")
 endif()
 cmake_policy(VERSION 3.25)
 get_filename_component(out_dir ${ARCHIVE} DIRECTORY)
@@ -15,4 +17,9 @@ string(REPLACE "|" ";" files "${FILES}")
 string(REPLACE "|" ";" examples "${EXAMPLES}")
 quorvane_stage_files(${stage}/quorvane ${files})
 quorvane_stage_files(${stage}/quorvane/examples ${examples})
+if(SOURCES)
+  string(REPLACE "|" ";" sources "${SOURCES}")
+  quorvane_include_closure(${ROOT} compiled ${sources})
+  quorvane_stage_tree(${stage}/quorvane/src ${ROOT} ${compiled})
+endif()
 quorvane_pack_stage(${stage} quorvane cf --format=zip)

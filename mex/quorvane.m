@@ -74,6 +74,9 @@ function varargout = quorvane(varargin)
 %     quorvane.mexmaca64  MATLAB on macOS arm64 (Apple Silicon), 11.0 or later
 %     quorvane.oct        GNU Octave: pkg install of the quorvane package
 %                         compiles it on the user's machine
+%   Where none matches, calling quorvane stops with the error
+%   quorvane:noModule; build_quorvane, beside this file in the MATLAB
+%   download, compiles one from the sources that come with it.
 %
 %   Example: two lines, one-pole absorption, a rotation as feedback.
 %     fs = 48000;

@@ -57,7 +57,7 @@ shown = {'Run a feedback delay network reverberator over a signal.', ...
 for k = 1:numel(shown)
   assert(~isempty(strfind(text, shown{k})), 'help quorvane does not show "%s"', shown{k});
 end
-hidden = {'varargout', 'mexext', 'noModule'};
+hidden = {'varargout', 'mfilename', 'sprintf'};
 for k = 1:numel(hidden)
   assert(isempty(strfind(text, hidden{k})), 'help quorvane shows "%s"', hidden{k});
 end

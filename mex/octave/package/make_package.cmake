@@ -49,16 +49,13 @@ foreach(file IN LISTS examples)
 endforeach()
 
 quorvane_stage_files(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
-quorvane_stage_files(${top}/src/mex ${ROOT}/mex/arguments.h ${ROOT}/mex/messages.h)
-# The loop's folders keep their layout: every include names its path from
-# the source root (src/ here).
+# The loop's sources and every header they and the function include, in
+# their folders: every include names its path from the source root (src/
+# here).
 string(REPLACE "|" ";" core_sources "${CORE_SOURCES}")
-file(GLOB_RECURSE core_headers ${ROOT}/core/*.h)
-foreach(file IN LISTS core_sources core_headers)
-  file(RELATIVE_PATH relative ${ROOT} ${file})
-  get_filename_component(folder ${relative} DIRECTORY)
-  quorvane_stage_files(${top}/src/${folder} ${file})
-endforeach()
+quorvane_include_closure(${ROOT} compiled ${ROOT}/mex/octave/quorvane.cpp ${core_sources})
+list(REMOVE_ITEM compiled ${ROOT}/mex/octave/quorvane.cpp)
+quorvane_stage_tree(${top}/src ${ROOT} ${compiled})
 
 set(INPUT ${ROOT}/mex/quorvane.m)
 set(OUTPUT ${top}/src/quorvane_help.h)
