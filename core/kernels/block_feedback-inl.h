@@ -82,9 +82,10 @@ QUORVANE_INLINE void storeFeedback(const BlockRun &run, const typename S::V (&ac
 template <class S, int RV, int C>
 QUORVANE_INLINE void clearSums(typename S::V (&acc)[C][RV]) {
   QUORVANE_FIXED_LOOP
-  for (int c = 0; c < C; ++c)
+  for (int c = 0; c < C; ++c) {
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) acc[c][v] = S::zero();
+  }
 }
 
 // C lines from j0 by RV vectors of samples from r0, through all L terms.

@@ -375,10 +375,11 @@ void outputsBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
     typename S::V sum[sumVectors];
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < sumVectors; ++v) sum[v] = S::load(ysum + r + v * S::W);
-    for (std::int32_t j = 0; j < L; ++j)
+    for (std::int32_t j = 0; j < L; ++j) {
       QUORVANE_FIXED_LOOP
       for (int v = 0; v < sumVectors; ++v)
         sum[v] = S::add(sum[v], S::load(lines + j * stride + r + v * S::W));
+    }
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < sumVectors; ++v) S::store(ysum + r + v * S::W, sum[v]);
   }

@@ -65,8 +65,11 @@ struct SampleKernel {
   // About 12 % faster at 4 and 12 lines. The copy is of the layout itself,
   // the steps taking it as an argument: a copy of a class derived from the
   // layout, its fields reached through the base, compiled (GCC 12) to 2 %
-  // more instructions at 4 lines of second-order filters.
-  static void run(const Layout &kernel) {
+  // more instructions at 4 lines of second-order filters. Never inlined
+  // into the dispatch below: inlined there beside its sibling copies, the
+  // through-rows kernel took 7 % more instructions a sample (32 lines,
+  // GCC 12).
+  __attribute__((noinline)) static void run(const Layout &kernel) {
     kernel.fillTables();
     const Layout local(kernel);
     const std::int32_t i0 = groups(local);
@@ -126,9 +129,9 @@ void runSampleKernelOf(const NetworkCall &call, const NetworkShape &shape,
                        const KernelChoice &choice, const SamplePlan &plan) {
   switch (choice.lineVectors) {
     case 1: return SampleKernelFor<S, 1, Short, Order>::run({call, shape, plan});
-    case 2: return SampleKernelFor<S, Gmax >= 2 ? 2 : 0, Short, Order>::run({call, shape, plan});
-    case 3: return SampleKernelFor<S, Gmax >= 3 ? 3 : 0, Short, Order>::run({call, shape, plan});
-    case 4: return SampleKernelFor<S, Gmax >= 4 ? 4 : 0, Short, Order>::run({call, shape, plan});
+    case 2: return SampleKernelFor<S, (Gmax >= 2 ? 2 : 0), Short, Order>::run({call, shape, plan});
+    case 3: return SampleKernelFor<S, (Gmax >= 3 ? 3 : 0), Short, Order>::run({call, shape, plan});
+    case 4: return SampleKernelFor<S, (Gmax >= 4 ? 4 : 0), Short, Order>::run({call, shape, plan});
     default: return SampleKernelFor<S, 0, Short, Order>::run({call, shape, plan});
   }
 }

@@ -70,10 +70,11 @@ struct RegisterSteps {
     // The last output stays in a register: it starts the critical path
     // (multiply, the recursion's adds, subtract, divide or multiply) of the
     // next.
-    if (Na >= 2)
+    if (Na >= 2) {
       QUORVANE_FIXED_LOOP
       for (int g = 0; g < G; ++g)
         rec[g] = S::add(rec[g], S::mul(S::load(kernel.p.aRows + kernel.lp() + g * W), last[g]));
+    }
     QUORVANE_FIXED_LOOP
     for (std::int32_t k = 2; k < Layout::unrolledTerms; ++k) {
       if (k >= Na) break;
