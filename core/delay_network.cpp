@@ -33,19 +33,21 @@ std::int32_t largestDelay(std::int32_t L, const std::int32_t *d) {
 }
 
 // Doubles in each block: L*T for the network as given.
-std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d,
-                         std::int32_t Nb, std::int32_t Na) {
+std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d, std::int32_t Nb,
+                         std::int32_t Na) {
   const std::int32_t T = N + (Nb > Na ? Nb : Na) + largestDelay(L, d);
   return static_cast<std::size_t>(L * T);
 }
 
 // The network on the two blocks s and y, each of scratchCount doubles.
 KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const NetworkCall &call,
-                          std::int32_t N,
-                          std::int32_t L, const std::int32_t *d, std::int32_t Nb,
+                          std::int32_t N, std::int32_t L, const std::int32_t *d, std::int32_t Nb,
                           std::int32_t Na, double *s, double *y) {
   NetworkShape shape;
-  shape.N = N; shape.L = L; shape.Nb = Nb; shape.Na = Na;
+  shape.N = N;
+  shape.L = L;
+  shape.Nb = Nb;
+  shape.Na = Na;
   shape.d = d;
   const std::int32_t D = largestDelay(L, d);
   const std::int32_t filterLength = Nb > Na ? Nb : Na;
@@ -83,11 +85,15 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
   return choice;
 }
 
-NetworkCall callOf(const double *x, const double *b, const double *a, const double *A,
-                   double *Y, double *ysum) {
+NetworkCall callOf(const double *x, const double *b, const double *a, const double *A, double *Y,
+                   double *ysum) {
   NetworkCall call;
-  call.x = x; call.b = b; call.a = a; call.A = A;
-  call.Y = Y; call.ysum = ysum;
+  call.x = x;
+  call.b = b;
+  call.a = a;
+  call.A = A;
+  call.Y = Y;
+  call.ysum = ysum;
   return call;
 }
 
@@ -95,8 +101,8 @@ NetworkCall callOf(const double *x, const double *b, const double *a, const doub
 
 KernelChoice runDelayNetworkOn(const TargetTable &table, std::int32_t asked, const double *x,
                                std::int32_t N, std::int32_t L, const std::int32_t *d,
-                               const double *b, std::int32_t Nb, const double *a,
-                               std::int32_t Na, const double *A, double *Y, double *ysum,
+                               const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
+                               const double *A, double *Y, double *ysum,
                                DelayNetworkAllocate allocate, DelayNetworkRelease release) {
   // The two blocks keep the sizes of the network as given.
   const std::size_t count = scratchCount(N, L, d, Nb, Na);
@@ -109,19 +115,18 @@ KernelChoice runDelayNetworkOn(const TargetTable &table, std::int32_t asked, con
   return choice;
 }
 
-KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N,
-                               std::int32_t L, const std::int32_t *d, const double *b,
-                               std::int32_t Nb, const double *a, std::int32_t Na,
-                               const double *A, double *Y, double *ysum,
-                               DelayNetworkAllocate allocate, DelayNetworkRelease release) {
+KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N, std::int32_t L,
+                               const std::int32_t *d, const double *b, std::int32_t Nb,
+                               const double *a, std::int32_t Na, const double *A, double *Y,
+                               double *ysum, DelayNetworkAllocate allocate,
+                               DelayNetworkRelease release) {
   return runDelayNetworkOn(targetTable(), asked, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate,
                            release);
 }
 
-void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
-                     const std::int32_t *d, const double *b, std::int32_t Nb,
-                     const double *a, std::int32_t Na, const double *A,
-                     double *Y, double *ysum, DelayNetworkAllocate allocate,
+void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L, const std::int32_t *d,
+                     const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
+                     const double *A, double *Y, double *ysum, DelayNetworkAllocate allocate,
                      DelayNetworkRelease release) {
   runDelayNetworkOn(fastestTarget, x, N, L, d, b, Nb, a, Na, A, Y, ysum, allocate, release);
 }
@@ -133,7 +138,7 @@ std::size_t delayNetworkScratchBytes(std::int32_t N, std::int32_t L, const std::
 
 void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
                               const std::int32_t *d, const double *b, std::int32_t Nb,
-                              const double *a, std::int32_t Na, const double *A,
-                              double *Y, double *ysum, double *s, double *y) {
+                              const double *a, std::int32_t Na, const double *A, double *Y,
+                              double *ysum, double *s, double *y) {
   runOnScratch(targetTable(), fastestTarget, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
 }

@@ -28,10 +28,9 @@ typedef void (*DelayNetworkRelease)(void *block);
 // in increasing index, every operation rounds on its own (no FMA, no wider
 // intermediates), and each filter output has the bits of a true division
 // by a(j, 0).
-void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L,
-                     const std::int32_t *d, const double *b, std::int32_t Nb,
-                     const double *a, std::int32_t Na, const double *A,
-                     double *Y, double *ysum, DelayNetworkAllocate allocate,
+void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L, const std::int32_t *d,
+                     const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
+                     const double *A, double *Y, double *ysum, DelayNetworkAllocate allocate,
                      DelayNetworkRelease release);
 
 // The same on scratch the caller already holds, for hosts whose allocation
@@ -42,7 +41,7 @@ std::size_t delayNetworkScratchBytes(std::int32_t N, std::int32_t L, const std::
                                      std::int32_t Nb, std::int32_t Na);
 void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
                               const std::int32_t *d, const double *b, std::int32_t Nb,
-                              const double *a, std::int32_t Na, const double *A,
-                              double *Y, double *ysum, double *s, double *y);
+                              const double *a, std::int32_t Na, const double *A, double *Y,
+                              double *ysum, double *s, double *y);
 
 #endif

@@ -10,8 +10,8 @@
 // lengths Nb and Na (all already known to be 0 .. 2^31-1) stays within the
 // loop's limits: P = max(Nb, Na) + D, T = N + P and L*T at most 2^31 - 1,
 // and 8*L*T bytes representable in size_t.
-inline bool delayNetworkFits(std::int64_t N, std::int64_t L, std::int64_t D,
-                             std::int64_t Nb, std::int64_t Na) {
+inline bool delayNetworkFits(std::int64_t N, std::int64_t L, std::int64_t D, std::int64_t Nb,
+                             std::int64_t Na) {
   const std::int64_t int32Max = INT32_MAX;
   const std::int64_t P = (Nb > Na ? Nb : Na) + D;  // each term < 2^31
   if (P > int32Max) return false;

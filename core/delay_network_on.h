@@ -14,15 +14,15 @@
 // noTarget for the general kernel.
 KernelChoice runDelayNetworkOn(const TargetTable &table, std::int32_t asked, const double *x,
                                std::int32_t N, std::int32_t L, const std::int32_t *d,
-                               const double *b, std::int32_t Nb, const double *a,
-                               std::int32_t Na, const double *A, double *Y, double *ysum,
+                               const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
+                               const double *A, double *Y, double *ysum,
                                DelayNetworkAllocate allocate, DelayNetworkRelease release);
 
 // The same on targetTable(), the rows an ordinary call chooses from.
-KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N,
-                               std::int32_t L, const std::int32_t *d, const double *b,
-                               std::int32_t Nb, const double *a, std::int32_t Na,
-                               const double *A, double *Y, double *ysum,
-                               DelayNetworkAllocate allocate, DelayNetworkRelease release);
+KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N, std::int32_t L,
+                               const std::int32_t *d, const double *b, std::int32_t Nb,
+                               const double *a, std::int32_t Na, const double *A, double *Y,
+                               double *ysum, DelayNetworkAllocate allocate,
+                               DelayNetworkRelease release);
 
 #endif

@@ -94,9 +94,8 @@ inline const char *checkCounts(int nlhs, int nrhs) {
 // is called once, when m has passed its checks, and what it returns is the
 // caller's to release (also when a later check fails).
 template <typename TakeDelays>
-const char *checkArguments(const ArgumentView &x, const ArgumentView &m,
-                           const ArgumentView &b, const ArgumentView &a,
-                           const ArgumentView &A, TakeDelays takeDelays,
+const char *checkArguments(const ArgumentView &x, const ArgumentView &m, const ArgumentView &b,
+                           const ArgumentView &a, const ArgumentView &A, TakeDelays takeDelays,
                            CheckedCall &call) {
   using arguments::dimensionsFit;
   using arguments::low32;
@@ -115,8 +114,8 @@ const char *checkArguments(const ArgumentView &x, const ArgumentView &m,
   // network-size limit later anyway.
   if (static_cast<std::uint64_t>(L) > SIZE_MAX / sizeof(std::int32_t))
     return messages::networkTooLarge;
-  std::int32_t *d = static_cast<std::int32_t *>(
-      takeDelays(sizeof(std::int32_t) * static_cast<std::size_t>(L)));
+  std::int32_t *d =
+      static_cast<std::int32_t *>(takeDelays(sizeof(std::int32_t) * static_cast<std::size_t>(L)));
   const bool delaysValid = arguments::convertDelays(m.real, L, d);
   call.d = d;
   call.L = L;
@@ -143,16 +142,14 @@ const char *checkArguments(const ArgumentView &x, const ArgumentView &m,
   if (!b.isFullDouble) return messages::notFullDouble[2];
   if (!a.isFullDouble) return messages::notFullDouble[3];
   if (!A.isFullDouble) return messages::notFullDouble[4];
-  if (!dimensionsFit(x) || !dimensionsFit(b) || !dimensionsFit(a) ||
-      !dimensionsFit(A))
+  if (!dimensionsFit(x) || !dimensionsFit(b) || !dimensionsFit(a) || !dimensionsFit(A))
     return messages::dimensionTooLarge;
   if (!delaysValid) return messages::delaysOutOfRange;
   if (L > 0 && call.Na == 0) return messages::denominatorEmpty;
   std::int32_t D = 0;
   for (std::int32_t j = 0; j < L; ++j)
     if (d[j] > D) D = d[j];
-  if (!delayNetworkFits(call.N, L, D, call.Nb, call.Na))
-    return messages::networkTooLarge;
+  if (!delayNetworkFits(call.N, L, D, call.Nb, call.Na)) return messages::networkTooLarge;
   return nullptr;
 }
 

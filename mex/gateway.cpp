@@ -23,15 +23,13 @@ ArgumentView viewOf(const mxArray *array) {
 
 }  // namespace
 
-extern "C" void mexFunction(int nlhs, mxArray *plhs[], int nrhs,
-                            const mxArray *prhs[]) {
+extern "C" void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   if (const char *problem = checkCounts(nlhs, nrhs)) mexErrMsgTxt(problem);
 
   CheckedCall call = {};
   const char *problem = checkArguments(
-      viewOf(prhs[0]), viewOf(prhs[1]), viewOf(prhs[2]), viewOf(prhs[3]),
-      viewOf(prhs[4]), [](std::size_t bytes) { return mxMalloc(bytes); },
-      call);
+      viewOf(prhs[0]), viewOf(prhs[1]), viewOf(prhs[2]), viewOf(prhs[3]), viewOf(prhs[4]),
+      [](std::size_t bytes) { return mxMalloc(bytes); }, call);
   if (problem) mexErrMsgTxt(problem);
 
   plhs[0] = mxCreateDoubleMatrix_700(call.N, call.L, mxREAL);
@@ -42,8 +40,8 @@ extern "C" void mexFunction(int nlhs, mxArray *plhs[], int nrhs,
     ysum = mxGetPr(plhs[1]);
   }
 
-  runDelayNetwork(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a,
-                  call.Na, call.A, Y, ysum, mxMalloc, mxFree);
+  runDelayNetwork(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a, call.Na, call.A, Y, ysum,
+                  mxMalloc, mxFree);
 
   mxFree(call.d);
 }

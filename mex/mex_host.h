@@ -14,14 +14,14 @@ typedef std::size_t mwSize;          // the host's size type
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 
 // Array library (libmx).
-bool mxIsComplex(const mxArray *array);     // has an imaginary part
-bool mxIsDouble(const mxArray *array);      // class is double
-bool mxIsSparse(const mxArray *array);      // stored sparse
-mwSize mxGetM(const mxArray *array);        // row count
-mwSize mxGetN(const mxArray *array);        // column count
-double *mxGetPr(const mxArray *array);      // real data, column-major
-void *mxMalloc(mwSize bytes);               // call-lifetime scratch; never
-                                            // returns without memory
+bool mxIsComplex(const mxArray *array);  // has an imaginary part
+bool mxIsDouble(const mxArray *array);   // class is double
+bool mxIsSparse(const mxArray *array);   // stored sparse
+mwSize mxGetM(const mxArray *array);     // row count
+mwSize mxGetN(const mxArray *array);     // column count
+double *mxGetPr(const mxArray *array);   // real data, column-major
+void *mxMalloc(mwSize bytes);            // call-lifetime scratch; never
+                                         // returns without memory
 void mxFree(void *block);
 // New real or complex double matrix, every element +0; 32-bit dimensions.
 mxArray *mxCreateDoubleMatrix_700(int rows, int cols, mxComplexity flag);

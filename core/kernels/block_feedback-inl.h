@@ -39,8 +39,8 @@ FeedbackTargets<C> feedbackTargets(const BlockRun &run, std::int32_t i0, std::in
 // and gains move on with k.
 template <class S, int RV, int C>
 QUORVANE_INLINE void feedbackSteps(typename S::V (&acc)[C][RV], const double *&yk,
-                                   const double *&gains, std::int32_t n,
-                                   std::size_t stride, std::size_t termStep) {
+                                   const double *&gains, std::int32_t n, std::size_t stride,
+                                   std::size_t termStep) {
   QUORVANE_FOUR_AT_A_TIME
   for (; n > 0; --n, yk += stride, gains += termStep) {
     typename S::V yv[RV];
@@ -59,8 +59,7 @@ QUORVANE_INLINE void feedbackSteps(typename S::V (&acc)[C][RV], const double *&y
 // added, the result stored as the line's input.
 template <class S, int RV, int C>
 QUORVANE_INLINE void storeFeedback(const BlockRun &run, const typename S::V (&acc)[C][RV],
-                                   const FeedbackTargets<C> &to, std::int32_t r0,
-                                   bool mirrored) {
+                                   const FeedbackTargets<C> &to, std::int32_t r0, bool mirrored) {
   // Locals, not the plan's fields: the stores may alias them.
   const std::int32_t ahead = 2 * run.plan->B, ring = run.plan->sRingLength;
   QUORVANE_FIXED_LOOP
@@ -97,16 +96,15 @@ void feedbackTile(const BlockRun &run, const FeedbackGains &g, const FeedbackTar
   clearSums<S, RV, C>(acc);
   const double *yk = lineValues(run, 0) + r0;
   const double *gains = g.group(j0);
-  feedbackSteps<S, RV, C>(acc, yk, gains, shape.L,
-                          static_cast<std::size_t>(run.plan->yLineStride), g.termStep);
+  feedbackSteps<S, RV, C>(acc, yk, gains, shape.L, static_cast<std::size_t>(run.plan->yLineStride),
+                          g.termStep);
   storeFeedback<S, RV, C>(run, acc, to, r0, mirrored);
 }
 
 // Lines [j0, j1) in steps of C, the block's samples from r0 on.
 template <class S, int RV, int C>
-void feedbackLines(const BlockRun &run, const FeedbackGains &g, std::int32_t i0,
-                   std::int32_t len, std::int32_t j0, std::int32_t j1, bool mirrored,
-                   std::int32_t r0 = 0) {
+void feedbackLines(const BlockRun &run, const FeedbackGains &g, std::int32_t i0, std::int32_t len,
+                   std::int32_t j0, std::int32_t j1, bool mirrored, std::int32_t r0 = 0) {
   const std::int32_t tile = RV * S::W;
   const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
   for (std::int32_t j = j0; j < j1; j += C) {
@@ -127,8 +125,7 @@ inline bool mirroredBlock(const BlockRun &run, std::int32_t i0) {
 // The block's feedback, the lines of whole groups of C from sample r0 on
 // (earlier samples already done), the rest of the lines from sample 0.
 template <class S, int RV, int C>
-void feedbackBlock(const BlockRun &run, std::int32_t i0, std::int32_t len,
-                   std::int32_t r0 = 0) {
+void feedbackBlock(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t r0 = 0) {
   const bool mirrored = mirroredBlock(run, i0);
   const std::int32_t L = run.shape->L, Lc = L - L % C;
   feedbackLines<S, RV, C>(run, run.groupGains, i0, len, 0, Lc, mirrored, r0);
@@ -150,9 +147,9 @@ template <class S, int RV, int C>
 struct FeedbackSweep {
   const BlockRun *run;
   std::int32_t i0, len;
-  std::int32_t groups, tiles;  // whole tiles: groups of C lines by tiles of samples
-  std::int32_t group, tile, k; // the next k step
-  std::int64_t left;           // k steps still to run (L*L*B/C can pass 2^31)
+  std::int32_t groups, tiles;   // whole tiles: groups of C lines by tiles of samples
+  std::int32_t group, tile, k;  // the next k step
+  std::int64_t left;            // k steps still to run (L*L*B/C can pass 2^31)
   bool mirrored;
   FeedbackTargets<C> to;
   const double *yk, *gains;

@@ -4,9 +4,7 @@ namespace {
 
 // step is a power of two. A mask rather than a division: 64-bit division
 // would need a run-time library helper on 32-bit x86.
-std::int64_t roundUp(std::int64_t v, std::int64_t step) {
-  return (v + step - 1) & ~(step - 1);
-}
+std::int64_t roundUp(std::int64_t v, std::int64_t step) { return (v + step - 1) & ~(step - 1); }
 
 const std::int64_t align = 8;  // doubles lost aligning the y block to 64 bytes
 
@@ -30,8 +28,8 @@ std::int64_t fixedDoubles(const NetworkShape &shape, std::int64_t Lp, std::int32
 // be finished when lagged, the block being computed, and slack so that
 // sliding is rare. A network with little room in the block gets less
 // slack.
-std::int32_t blockOutputRows(const NetworkShape &shape, std::int32_t W, std::int32_t B,
-                             bool lagged, bool wholeLines) {
+std::int32_t blockOutputRows(const NetworkShape &shape, std::int32_t W, std::int32_t B, bool lagged,
+                             bool wholeLines) {
   const std::int64_t room = std::int64_t(shape.L) * shape.T;  // doubles in each block
   const std::int64_t Lp = roundUp(shape.L, W);
   const std::int64_t fixed = fixedDoubles(shape, Lp, B, wholeLines);

@@ -25,10 +25,10 @@
 #include "core/kernels/network.h"
 
 struct BlockPlan {
-  std::int32_t W;       // lanes per vector
-  std::int32_t Lp;      // L rounded up to a multiple of W (row length)
-  std::int32_t B;       // samples per block (the choice's block length)
-  bool lagged;          // see above (the choice's)
+  std::int32_t W;   // lanes per vector
+  std::int32_t Lp;  // L rounded up to a multiple of W (row length)
+  std::int32_t B;   // samples per block (the choice's block length)
+  bool lagged;      // see above (the choice's)
 
   // s block: line j's input history. Position i of line j lies at
   // sRing[j*sStride + slot(i)], slot(i) = ((i - P) & sMask) + sOffset.
@@ -42,18 +42,18 @@ struct BlockPlan {
   std::int32_t sMask, sOffset, sRingLength, sMirror, sStride;
 
   // y block, in this order:
-  double *aRows;        // Na rows of Lp: a(j, k) at aRows[k*Lp + j]; padding
-                        // lanes divide 0 by 1 so they stay 0
-  double *numRows;      // B rows of Lp: the block's numerator sums
-  double *yRows;        // yRowCount rows of Lp: filter outputs, one row per
-                        // sample, with the Na-1 rows before each block
+  double *aRows;    // Na rows of Lp: a(j, k) at aRows[k*Lp + j]; padding
+                    // lanes divide 0 by 1 so they stay 0
+  double *numRows;  // B rows of Lp: the block's numerator sums
+  double *yRows;    // yRowCount rows of Lp: filter outputs, one row per
+                    // sample, with the Na-1 rows before each block
   std::int32_t yRowCount;
-  double *yLines;       // L lines of yLineStride: the finished block again,
-                        // line by line, for the outputs and the feedback
+  double *yLines;  // L lines of yLineStride: the finished block again,
+                   // line by line, for the outputs and the feedback
   std::int32_t yLineStride;
-  double *gains;        // L*L: A regrouped for the feedback's tiles (see
-                        // FeedbackGains), or null where the block has no
-                        // room left for it (the tiles then read A itself)
+  double *gains;  // L*L: A regrouped for the feedback's tiles (see
+                  // FeedbackGains), or null where the block has no
+                  // room left for it (the tiles then read A itself)
 
   // Where the choice writes Y in whole lines (see outputsBlock), each line
   // copy keeps the previous block's last outputLineDoubles values first and
@@ -68,8 +68,8 @@ const std::int32_t outputLineDoubles = 8;
 
 // The output rows a block of B samples gets in the y block (L*T doubles),
 // or 0 when the layout does not fit; wholeLines as in the choice.
-std::int32_t blockOutputRows(const NetworkShape &shape, std::int32_t W, std::int32_t B,
-                             bool lagged, bool wholeLines);
+std::int32_t blockOutputRows(const NetworkShape &shape, std::int32_t W, std::int32_t B, bool lagged,
+                             bool wholeLines);
 
 // The layout for lanes of W doubles and the block length choice gives, in
 // blocks it fits.

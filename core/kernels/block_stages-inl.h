@@ -39,7 +39,7 @@ struct BlockRun {
   const NetworkShape *shape;
   const KernelChoice *choice;
   const BlockPlan *plan;
-  std::int32_t yBase;  // sample held in output row 0
+  std::int32_t yBase;        // sample held in output row 0
   FeedbackGains groupGains;  // for whole groups of the tile's lines
   FeedbackGains lineGains;   // for the lines after them, one at a time: A
 };
@@ -83,8 +83,8 @@ void moveDown(double *dst, const double *src, std::int32_t count) {
 const std::int32_t numeratorUnrolledTerms = 4;
 
 template <class S>
-void numeratorRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0,
-                     std::int32_t j1, std::int32_t r0, std::int32_t r1) {
+void numeratorRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                     std::int32_t r0, std::int32_t r1) {
   const NetworkCall &call = *run.call;
   const NetworkShape &shape = *run.shape;
   const BlockPlan &p = *run.plan;
@@ -173,8 +173,8 @@ void numeratorBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
 // first- and third-order filters so that the terms' loop needs no tests;
 // the network's own Na otherwise.
 template <class S, int G, int Order, class Sweep>
-void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len,
-                    std::int32_t j0, Sweep &sweepAt, std::int64_t stepsEach) {
+void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t j0,
+                    Sweep &sweepAt, std::int64_t stepsEach) {
   const NetworkShape &shape = *run.shape;
   const BlockPlan &p = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(p.Lp);
@@ -265,8 +265,7 @@ void makeRoomForRows(BlockRun &run, std::int32_t i0, std::int32_t len) {
   if (i0 + len - run.yBase <= p.yRowCount) return;
   std::int32_t keepFrom = (p.lagged ? i0 - p.B : i0) - (run.shape->Na - 1);
   if (keepFrom < run.yBase) keepFrom = run.yBase;
-  moveDown<S>(p.yRows, outputRow(run, keepFrom),
-              static_cast<std::int32_t>((i0 - keepFrom) * p.Lp));
+  moveDown<S>(p.yRows, outputRow(run, keepFrom), static_cast<std::int32_t>((i0 - keepFrom) * p.Lp));
   run.yBase = keepFrom;
 }
 
@@ -276,8 +275,8 @@ void makeRoomForRows(BlockRun &run, std::int32_t i0, std::int32_t len) {
 // vector store may alias anything, so the plan's fields would otherwise be
 // read again after every store.
 template <class S>
-void transposeRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0,
-                     std::int32_t j1, std::int32_t r0, std::int32_t r1) {
+void transposeRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                     std::int32_t r0, std::int32_t r1) {
   const double *rows = outputRow(run, i0);
   double *lines = lineValues(run, 0);
   const std::size_t Lp = static_cast<std::size_t>(run.plan->Lp);
@@ -314,7 +313,8 @@ void transposeBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
 // is only partly written (only at either end of a column).
 template <class S>
 void writeOutputs(double *dst, const double *src, std::int32_t count, bool streaming) {
-  std::int32_t r = static_cast<std::int32_t>(((64 - (reinterpret_cast<std::uintptr_t>(dst) & 63)) & 63) / 8);
+  std::int32_t r =
+      static_cast<std::int32_t>(((64 - (reinterpret_cast<std::uintptr_t>(dst) & 63)) & 63) / 8);
   if (r > count) r = count;
   for (std::int32_t q = 0; q < r; ++q) dst[q] = src[q];
   for (; r + outputLineDoubles <= count; r += outputLineDoubles) {
@@ -355,8 +355,8 @@ void outputsBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
       // writing two blocks ahead.
       for (std::int32_t r = 0; r < len; r += 8) __builtin_prefetch(column + n0 + 2 * p.B + r, 1, 0);
     }
-    const std::int32_t left = static_cast<std::int32_t>(
-        (reinterpret_cast<std::uintptr_t>(column + n0) & 63) / 8);
+    const std::int32_t left =
+        static_cast<std::int32_t>((reinterpret_cast<std::uintptr_t>(column + n0) & 63) / 8);
     const std::int32_t from = n0 - left < 0 ? 0 : n0 - left;
     const std::int32_t to = lastBlock ? n0 + len : n0 + len - left;
     writeOutputs<S>(column + from, src + (from - n0), to - from, p.streamOutputs);

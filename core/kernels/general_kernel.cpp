@@ -40,8 +40,7 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
     for (std::int32_t j = 0; j < L; ++j) {
       double fb = 0.0;
       for (std::int32_t k = 0; k < L; ++k)
-        fb += A[j + static_cast<std::size_t>(L) * k] *
-              y[i + static_cast<std::size_t>(T) * k];
+        fb += A[j + static_cast<std::size_t>(L) * k] * y[i + static_cast<std::size_t>(T) * k];
       double &sij = s[i + static_cast<std::size_t>(T) * j];
       sij = fb + sij;
     }

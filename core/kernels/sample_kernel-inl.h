@@ -144,8 +144,10 @@ template <class S, int Gmax, bool FixedOrders, bool Short>
 void runSampleKernelShort(const NetworkCall &call, const NetworkShape &shape,
                           const KernelChoice &choice, const SamplePlan &plan) {
   if constexpr (FixedOrders) {
-    if (choice.fixedOrder == 2) return runSampleKernelOf<S, Gmax, Short, 2>(call, shape, choice, plan);
-    if (choice.fixedOrder == 4) return runSampleKernelOf<S, Gmax, Short, 4>(call, shape, choice, plan);
+    if (choice.fixedOrder == 2)
+      return runSampleKernelOf<S, Gmax, Short, 2>(call, shape, choice, plan);
+    if (choice.fixedOrder == 4)
+      return runSampleKernelOf<S, Gmax, Short, 4>(call, shape, choice, plan);
   }
   runSampleKernelOf<S, Gmax, Short, 0>(call, shape, choice, plan);
 }
@@ -156,8 +158,7 @@ void runSampleKernel(const NetworkCall &call, const NetworkShape &shape, const K
   const SamplePlan plan = planSample(shape, S::W, s, y);
   if (choice.shortDelays)
     runSampleKernelShort<S, Gmax, FixedOrders, true>(call, shape, choice, plan);
-  else
-    runSampleKernelShort<S, Gmax, FixedOrders, false>(call, shape, choice, plan);
+  else runSampleKernelShort<S, Gmax, FixedOrders, false>(call, shape, choice, plan);
 }
 
 }  // namespace

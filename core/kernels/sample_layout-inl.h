@@ -94,7 +94,8 @@ struct SampleLayout {
   void fillTables() const {
     const std::int32_t Nb = numeratorLength(), Na = denominatorLength();
     for (std::size_t k = 0; k < static_cast<std::size_t>(Nb); ++k)
-      for (std::size_t j = 0; j < lp(); ++j) p.bRows[k * lp() + j] = j < L ? call.b[j + L * k] : 0.0;
+      for (std::size_t j = 0; j < lp(); ++j)
+        p.bRows[k * lp() + j] = j < L ? call.b[j + L * k] : 0.0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(Na); ++k)
       for (std::size_t j = 0; j < lp(); ++j)
         p.aRows[k * lp() + j] = j < L ? call.a[j + L * k] : (k == 0 ? 1.0 : 0.0);

@@ -28,7 +28,7 @@
 const std::int32_t sampleKernelMostLines = 256;
 
 struct SamplePlan {
-  std::int32_t Lp;         // L rounded up to the vector width (row length)
+  std::int32_t Lp;  // L rounded up to the vector width (row length)
   // s block: the input ring, ringMask + 1 rows of Lp, row q at
   // inputRows[(q & ringMask) * Lp]. Its last Nb-1 rows are repeated just
   // before row 0, so the Nb rows one numerator reads can be addressed back
@@ -36,14 +36,14 @@ struct SamplePlan {
   double *inputRows;
   std::int32_t ringMask;
   // y block, in this order:
-  double *bRows;           // Nb rows of Lp: b(j, k) at bRows[k*Lp + j], 0 padded
-  double *aRows;           // Na rows of Lp: a(j, k); padding divides 0 by 1
-  double *gainRows;        // Lp rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded;
-                           // the rows of padding lines k >= L hold -0
-  double *outputRows;      // Na-1+W rows of Lp: the Na-1 outputs before a
-                           // group of W samples, then the group's
-  double *signalRows;      // W rows of Lp: a group's signal samples, row
-                           // r lane j holding x(i0 + r - P, j), 0 padded
+  double *bRows;       // Nb rows of Lp: b(j, k) at bRows[k*Lp + j], 0 padded
+  double *aRows;       // Na rows of Lp: a(j, k); padding divides 0 by 1
+  double *gainRows;    // Lp rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded;
+                       // the rows of padding lines k >= L hold -0
+  double *outputRows;  // Na-1+W rows of Lp: the Na-1 outputs before a
+                       // group of W samples, then the group's
+  double *signalRows;  // W rows of Lp: a group's signal samples, row
+                       // r lane j holding x(i0 + r - P, j), 0 padded
   // The newest inputs of every line, time t (not delay-shifted) at
   // historyRows[((t - P) & historyMask) * Lp]: what the lines shorter than
   // W read, and the group's inputs the ring's scatter takes.

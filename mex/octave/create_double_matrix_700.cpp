@@ -9,8 +9,7 @@
 extern "C" {
 
 // Octave's creation call; its size type is a signed 64-bit integer.
-mxArray *mxCreateDoubleMatrix(std::int64_t rows, std::int64_t cols,
-                              mxComplexity flag);
+mxArray *mxCreateDoubleMatrix(std::int64_t rows, std::int64_t cols, mxComplexity flag);
 
 // The gateway passes only dimensions it has checked to be 0 .. 2^31 - 1,
 // so widening them loses nothing.

@@ -35,8 +35,7 @@ ArgumentView viewOf(const octave_value &value, NDArray &holder) {
   const dim_vector dims = value.dims();
   v.rows = static_cast<std::uint64_t>(dims(0));
   v.cols = 1;
-  for (int k = 1; k < dims.ndims(); ++k)
-    v.cols *= static_cast<std::uint64_t>(dims(k));
+  for (int k = 1; k < dims.ndims(); ++k) v.cols *= static_cast<std::uint64_t>(dims(k));
   v.isComplex = value.iscomplex();
   v.isFullDouble = value.is_double_type() && !value.issparse();
   v.real = nullptr;
@@ -54,8 +53,7 @@ ArgumentView viewOf(const octave_value &value, NDArray &holder) {
 DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
   const int nlhs = nargout;
   const int nrhs = args.length();
-  if (const char *problem = checkCounts(nlhs, nrhs))
-    error("quorvane: %s", problem);
+  if (const char *problem = checkCounts(nlhs, nrhs)) error("quorvane: %s", problem);
 
   NDArray data[5];
   const ArgumentView x = viewOf(args(0), data[0]);
@@ -88,9 +86,9 @@ DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
   std::unique_ptr<double[]> s(new double[scratch]);
   std::unique_ptr<double[]> y(new double[scratch]);
 
-  runDelayNetworkInScratch(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a,
-                           call.Na, call.A, Y.fortran_vec(),
-                           nlhs == 2 ? ysum.fortran_vec() : nullptr, s.get(), y.get());
+  runDelayNetworkInScratch(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a, call.Na, call.A,
+                           Y.fortran_vec(), nlhs == 2 ? ysum.fortran_vec() : nullptr, s.get(),
+                           y.get());
 
   octave_value_list out;
   out(0) = Y;

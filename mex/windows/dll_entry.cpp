@@ -10,8 +10,7 @@
 //
 // The name is the linker's default DLL entry symbol, so no entry option is
 // needed and the link cannot pick another.
-extern "C" int __stdcall DllMainCRTStartup(void *module, unsigned long reason,
-                                           void *reserved) {
+extern "C" int __stdcall DllMainCRTStartup(void *module, unsigned long reason, void *reserved) {
   (void)module;
   (void)reason;
   (void)reserved;

@@ -30,27 +30,25 @@ std::int64_t historyLength(const ReferenceNetwork &net) {
 
 std::string describeNetwork(const ReferenceNetwork &net) {
   std::ostringstream out;
-  out << "N=" << net.N << " L=" << net.L << " Nb=" << net.Nb << " Na=" << net.Na
-      << " d=[";
+  out << "N=" << net.N << " L=" << net.L << " Nb=" << net.Nb << " Na=" << net.Na << " d=[";
   for (std::size_t j = 0; j < net.d.size(); ++j) out << (j ? " " : "") << net.d[j];
   out << "]";
   return out.str();
 }
 
-CoreOutput runCore(const ReferenceNetwork &net, bool withSum,
-                   std::size_t misalignment, DelayNetworkEntry entry) {
+CoreOutput runCore(const ReferenceNetwork &net, bool withSum, std::size_t misalignment,
+                   DelayNetworkEntry entry) {
   CoreOutput out;
   out.Y.assign(std::size_t(net.N) * net.L, 0.0);
   if (withSum) out.ysum.assign(net.N, 0.0);
   scratchLogReset(misalignment);
-  entry(net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
-        net.a.data(), net.Na, net.A.data(), out.Y.data(),
-        withSum ? out.ysum.data() : nullptr, scratchAllocate, scratchRelease);
+  entry(net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb, net.a.data(), net.Na,
+        net.A.data(), out.Y.data(), withSum ? out.ysum.data() : nullptr, scratchAllocate,
+        scratchRelease);
   return out;
 }
 
-::testing::AssertionResult sameOutputs(const ReferenceNetwork &net,
-                                       const ReferenceOutput &want,
+::testing::AssertionResult sameOutputs(const ReferenceNetwork &net, const ReferenceOutput &want,
                                        const CoreOutput &got, bool withSum) {
   if (got.Y.size() != want.Y.size())
     return ::testing::AssertionFailure() << "Y size changed: " << describeNetwork(net);
@@ -72,16 +70,14 @@ CoreOutput runCore(const ReferenceNetwork &net, bool withSum,
 ::testing::AssertionResult keptScratchContract(const ReferenceNetwork &net) {
   const std::vector<ScratchEvent> &e = scratchLogEvents();
   const std::size_t bytes = std::size_t(8 * net.L * historyLength(net));
-  const bool shape =
-      e.size() == 4 && e[0].kind == ScratchEvent::Allocate &&
-      e[1].kind == ScratchEvent::Allocate && e[2].kind == ScratchEvent::Release &&
-      e[3].kind == ScratchEvent::Release && e[0].bytes == bytes &&
-      e[1].bytes == bytes && e[2].block == e[0].block &&
-      e[3].block == e[1].block && e[2].guardsIntact && e[3].guardsIntact;
+  const bool shape = e.size() == 4 && e[0].kind == ScratchEvent::Allocate &&
+                     e[1].kind == ScratchEvent::Allocate && e[2].kind == ScratchEvent::Release &&
+                     e[3].kind == ScratchEvent::Release && e[0].bytes == bytes &&
+                     e[1].bytes == bytes && e[2].block == e[0].block && e[3].block == e[1].block &&
+                     e[2].guardsIntact && e[3].guardsIntact;
   scratchLogFreeLeftovers();
   if (shape) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected allocate " << bytes << ", allocate " << bytes
-         << ", release first, release second; got\n"
-         << scratchLogText() << describeNetwork(net);
+  return ::testing::AssertionFailure() << "expected allocate " << bytes << ", allocate " << bytes
+                                       << ", release first, release second; got\n"
+                                       << scratchLogText() << describeNetwork(net);
 }

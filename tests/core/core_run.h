@@ -20,22 +20,19 @@ struct CoreOutput {
 
 // Anything with runDelayNetwork's parameters: the public entry, or a test's
 // wrapper around an internal one that forces a particular target.
-typedef void (*DelayNetworkEntry)(const double *, std::int32_t, std::int32_t,
-                                  const std::int32_t *, const double *,
-                                  std::int32_t, const double *, std::int32_t,
-                                  const double *, double *, double *,
-                                  DelayNetworkAllocate, DelayNetworkRelease);
+typedef void (*DelayNetworkEntry)(const double *, std::int32_t, std::int32_t, const std::int32_t *,
+                                  const double *, std::int32_t, const double *, std::int32_t,
+                                  const double *, double *, double *, DelayNetworkAllocate,
+                                  DelayNetworkRelease);
 
 // Y and ysum start at +0 as the loop's contract asks; withSum false passes a
 // null ysum. The scratch log is reset first and left for the caller to read.
-CoreOutput runCore(const ReferenceNetwork &net, bool withSum,
-                   std::size_t misalignment = 0,
+CoreOutput runCore(const ReferenceNetwork &net, bool withSum, std::size_t misalignment = 0,
                    DelayNetworkEntry entry = runDelayNetwork);
 
 // Bit-for-bit equality of the core's outputs with the reference's, naming
 // the first differing element and the network's shape on failure.
-::testing::AssertionResult sameOutputs(const ReferenceNetwork &net,
-                                       const ReferenceOutput &want,
+::testing::AssertionResult sameOutputs(const ReferenceNetwork &net, const ReferenceOutput &want,
                                        const CoreOutput &got, bool withSum);
 
 // Checks the scratch contract for the last run: exactly two allocations of

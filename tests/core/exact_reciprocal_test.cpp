@@ -28,6 +28,7 @@ struct DivisorCase {
 
 // Powers of two whose reciprocal is normal, and everything else: 2^1023's
 // reciprocal is subnormal, which a flushing mode would read as 0.
+// clang-format off
 const DivisorCase divisorCases[] = {
     {1.0, true},        {-1.0, true},      {2.0, true},          {0.5, true},
     {-0.25, true},      {1024.0, true},    {0x1p-1022, true},    {0x1p1022, true},
@@ -36,14 +37,17 @@ const DivisorCase divisorCases[] = {
     {1.0 - DBL_EPSILON / 2, false},        {0.0, false},         {-0.0, false},
     {inf, false},       {-inf, false},     {nan, false},         {DBL_MAX, false},
 };
+// clang-format on
 
 // Dividends whose quotients round, overflow, underflow into subnormals or
 // to zero, or are special.
+// clang-format off
 const double dividends[] = {
     1.0, -3.7, 0.1, 1.0 / 3.0, DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_MIN,
     0x1.fffffffffffffp-1022, 0x1.0000000000001p-1020, 0x1p-1074, -0x1.8p-1073,
     0x1.3p-1060, 0x1.fffffffffffffp1023, 0.0, -0.0, inf, -inf, nan,
 };
+// clang-format on
 
 // Runtime operands, so that nothing is folded at compile time in the
 // default mode.
@@ -71,9 +75,13 @@ TEST(ExactReciprocal, OnlyPowersOfTwoWithNormalReciprocals) {
 
 TEST(ExactReciprocal, MultiplyingGivesTheDivisionsBitsInEveryRounding) {
   const int saved = std::fegetround();
-  const struct { int mode; const char *name; } roundings[] = {
-      {FE_TONEAREST, "to nearest"}, {FE_UPWARD, "upward"},
-      {FE_DOWNWARD, "downward"}, {FE_TOWARDZERO, "toward zero"}};
+  const struct {
+    int mode;
+    const char *name;
+  } roundings[] = {{FE_TONEAREST, "to nearest"},
+                   {FE_UPWARD, "upward"},
+                   {FE_DOWNWARD, "downward"},
+                   {FE_TOWARDZERO, "toward zero"}};
   for (const auto &r : roundings) {
     ASSERT_EQ(std::fesetround(r.mode), 0);
     expectSameAsDivision(r.name);
@@ -85,9 +93,12 @@ TEST(ExactReciprocal, MultiplyingGivesTheDivisionsBitsInEveryRounding) {
 TEST(ExactReciprocal, MultiplyingGivesTheDivisionsBitsWhenFlushing) {
   const unsigned saved = _mm_getcsr();
   const unsigned flushToZero = 0x8000, denormalsAreZero = 0x0040;
-  const struct { unsigned bits; const char *name; } modes[] = {
-      {flushToZero, "flush to zero"}, {denormalsAreZero, "denormals are zero"},
-      {flushToZero | denormalsAreZero, "both"}};
+  const struct {
+    unsigned bits;
+    const char *name;
+  } modes[] = {{flushToZero, "flush to zero"},
+               {denormalsAreZero, "denormals are zero"},
+               {flushToZero | denormalsAreZero, "both"}};
   for (const auto &m : modes) {
     _mm_setcsr(saved | m.bits);
     expectSameAsDivision(m.name);

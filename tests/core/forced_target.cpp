@@ -14,8 +14,8 @@ std::int32_t forcedTarget = noTarget;
 KernelChoice forcedChoice = {};
 
 void runForced(const double *x, std::int32_t N, std::int32_t L, const std::int32_t *d,
-               const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
-               const double *A, double *Y, double *ysum, DelayNetworkAllocate allocate,
+               const double *b, std::int32_t Nb, const double *a, std::int32_t Na, const double *A,
+               double *Y, double *ysum, DelayNetworkAllocate allocate,
                DelayNetworkRelease release) {
   forcedChoice = runDelayNetworkOn(targets(), forcedTarget, x, N, L, d, b, Nb, a, Na, A, Y, ysum,
                                    allocate, release);

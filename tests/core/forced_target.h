@@ -21,9 +21,8 @@ extern KernelChoice forcedChoice;
 
 // runDelayNetwork's parameters, so that runCore can call it in its place.
 void runForced(const double *x, std::int32_t N, std::int32_t L, const std::int32_t *d,
-               const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
-               const double *A, double *Y, double *ysum, DelayNetworkAllocate allocate,
-               DelayNetworkRelease release);
+               const double *b, std::int32_t Nb, const double *a, std::int32_t Na, const double *A,
+               double *Y, double *ysum, DelayNetworkAllocate allocate, DelayNetworkRelease release);
 
 // A row's name, "none" or "fastest".
 std::string targetName(std::int32_t target);

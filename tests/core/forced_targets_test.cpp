@@ -60,6 +60,8 @@ struct FastCase {
   unsigned firstSeed;
 };
 
+// One case a line, so that the table reads as a table.
+// clang-format off
 const FastCase fastCases[] = {
     {"SampleShortDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
     {"SampleLongDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
@@ -118,15 +120,37 @@ const FastCase fastCases[] = {
     // cache.
     {"BlockStreamedOutputs", blockKernel, anyLayout, givenLines, 60, 70, {18000, 20000}, {64, 700}, rangeLow, {1, 3}, {1, 3}, 2, 95000},
 };
+// clang-format on
 
 const ValueMix &mixFor(unsigned seed) {
   static const ValueMix mixes[] = {
       ValueMix(),
-      [] { ValueMix m; m.special = 0.01; return m; }(),
-      [] { ValueMix m; m.zeroGains = 0.8; return m; }(),
-      [] { ValueMix m; m.zeroDivisor = 0.2; return m; }(),
-      [] { ValueMix m; m.tiny = true; return m; }(),
-      [] { ValueMix m; m.powerOfTwoDivisors = 1; m.special = 0.01; return m; }(),
+      [] {
+        ValueMix m;
+        m.special = 0.01;
+        return m;
+      }(),
+      [] {
+        ValueMix m;
+        m.zeroGains = 0.8;
+        return m;
+      }(),
+      [] {
+        ValueMix m;
+        m.zeroDivisor = 0.2;
+        return m;
+      }(),
+      [] {
+        ValueMix m;
+        m.tiny = true;
+        return m;
+      }(),
+      [] {
+        ValueMix m;
+        m.powerOfTwoDivisors = 1;
+        m.special = 0.01;
+        return m;
+      }(),
   };
   return mixes[seed % (sizeof mixes / sizeof mixes[0])];
 }
@@ -248,11 +272,10 @@ std::vector<TargetAndCase> allTargetsAndCases() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, Targets, ::testing::ValuesIn(allTargetsAndCases()),
-    [](const ::testing::TestParamInfo<TargetAndCase> &param) {
-      return targetName(param.param.target) + "_" + param.param.shape.name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, Targets, ::testing::ValuesIn(allTargetsAndCases()),
+                         [](const ::testing::TestParamInfo<TargetAndCase> &param) {
+                           return targetName(param.param.target) + "_" + param.param.shape.name;
+                         });
 
 // Shapes every target leaves to the general kernel.
 struct FallbackCase {
@@ -275,7 +298,10 @@ class GeneralFallback : public ::testing::TestWithParam<FallbackCase> {};
 TEST_P(GeneralFallback, RunsAndMatches) {
   const FallbackCase &c = GetParam();
   RandomShape shape;
-  shape.N = c.N; shape.L = c.L; shape.Nb = 2; shape.Na = 2;
+  shape.N = c.N;
+  shape.L = c.L;
+  shape.Nb = 2;
+  shape.Na = 2;
   shape.d.assign(c.L, c.delayRest);
   shape.d[0] = c.delay0;
   std::mt19937 rng(31);
@@ -291,10 +317,9 @@ TEST_P(GeneralFallback, RunsAndMatches) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, GeneralFallback, ::testing::ValuesIn(fallbackCases),
-    [](const ::testing::TestParamInfo<FallbackCase> &param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, GeneralFallback, ::testing::ValuesIn(fallbackCases),
+                         [](const ::testing::TestParamInfo<FallbackCase> &param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -42,8 +42,13 @@ const std::vector<LongDelayCase> &longDelayCases() {
       {"NarrowNonFinite", 120, 2, 3, {4, 90000, 130, 6}, 0.05, 3},
       {"AllPastTheSignal", 64, 2, 2, {70000, 65, 64, 100000}, 0.05, 4},
       {"DelayZeroAndLong", 100, 2, 2, {0, 1, 400000, 3}, 0.0, 5},
-      {"WideMixed", 300, 2, 2, {9, 40, 200000, 17, 33, 12, 80, 9, 290, 301, 120000, 14, 20, 25,
-                                31, 44, 60, 300}, 0.02, 6},
+      {"WideMixed",
+       300,
+       2,
+       2,
+       {9, 40, 200000, 17, 33, 12, 80, 9, 290, 301, 120000, 14, 20, 25, 31, 44, 60, 300},
+       0.02,
+       6},
       {"NoSamples", 0, 2, 1, {5000, 3}, 0.0, 7},
   };
   return cases;
@@ -77,11 +82,10 @@ TEST_P(LongDelays, MatchReferenceOnEveryTarget) {
   EXPECT_TRUE(keptScratchContract(net));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, LongDelays, ::testing::ValuesIn(longDelayCases()),
-    [](const ::testing::TestParamInfo<LongDelayCase> &param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, LongDelays, ::testing::ValuesIn(longDelayCases()),
+                         [](const ::testing::TestParamInfo<LongDelayCase> &param) {
+                           return std::string(param.param.name);
+                         });
 
 #ifdef QUORVANE_TEST_MAPPED_SCRATCH
 // Scratch straight from the system, never touched by the allocator, so
@@ -114,13 +118,12 @@ void mappedRelease(void *at) {
 
 // One call on fresh mapped scratch, its outputs into got; mappedBlocks then
 // holds what it touched of each block.
-KernelChoice runOnMappedScratch(std::int32_t target, const ReferenceNetwork &net,
-                                CoreOutput *got) {
+KernelChoice runOnMappedScratch(std::int32_t target, const ReferenceNetwork &net, CoreOutput *got) {
   mappedBlocks.clear();
   got->Y.assign(std::size_t(net.N) * net.L, 0.0);
   got->ysum.assign(net.N, 0.0);
-  return runDelayNetworkOn(targets(), target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
-                           net.Nb, net.a.data(), net.Na, net.A.data(), got->Y.data(),
+  return runDelayNetworkOn(targets(), target, net.x.data(), net.N, net.L, net.d.data(),
+                           net.b.data(), net.Nb, net.a.data(), net.Na, net.A.data(), got->Y.data(),
                            got->ysum.data(), mappedAllocate, mappedRelease);
 }
 

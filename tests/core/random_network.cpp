@@ -14,8 +14,8 @@ bool chance(std::mt19937 &rng, double p) { return p > 0 && uniform(rng, 0, 1) < 
 
 double specialValue(std::mt19937 &rng) {
   const double inf = std::numeric_limits<double>::infinity();
-  const double values[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
-                           inf, -inf, 4.9406564584124654e-324,
+  const double values[] = {0.0,          -0.0,   std::numeric_limits<double>::quiet_NaN(),
+                           inf,          -inf,   4.9406564584124654e-324,
                            -DBL_MIN / 3, DBL_MAX};
   return values[std::uniform_int_distribution<int>(0, 7)(rng)];
 }
@@ -37,16 +37,15 @@ double value(std::mt19937 &rng, const ValueMix &mix, double lo, double hi) {
 
 }  // namespace
 
-std::vector<std::int32_t> randomDelays(std::mt19937 &rng, std::int32_t L,
-                                       std::int32_t minDelay, std::int32_t maxDelay) {
+std::vector<std::int32_t> randomDelays(std::mt19937 &rng, std::int32_t L, std::int32_t minDelay,
+                                       std::int32_t maxDelay) {
   std::uniform_int_distribution<std::int32_t> delay(minDelay, maxDelay);
   std::vector<std::int32_t> d(L);
   for (std::int32_t &v : d) v = delay(rng);
   return d;
 }
 
-ReferenceNetwork randomNetwork(std::mt19937 &rng, const RandomShape &shape,
-                               const ValueMix &mix) {
+ReferenceNetwork randomNetwork(std::mt19937 &rng, const RandomShape &shape, const ValueMix &mix) {
   ReferenceNetwork net;
   net.N = shape.N;
   net.L = shape.L;

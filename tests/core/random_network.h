@@ -18,23 +18,22 @@ struct RandomShape {
 // by 1/sqrt(L), small recursion coefficients) so most outputs stay finite and
 // a wrong result shows as a wrong number rather than drowning in infinities.
 struct ValueMix {
-  double special = 0.0;     // chance that any one value is 0, -0, NaN, +-inf,
-                            // a subnormal or the largest double
-  double zeroGains = 0.0;   // chance of a zero feedback row, column or matrix
-  double zeroDivisor = 0.0; // chance that a line's a(j, 0) is +0 or -0
+  double special = 0.0;      // chance that any one value is 0, -0, NaN, +-inf,
+                             // a subnormal or the largest double
+  double zeroGains = 0.0;    // chance of a zero feedback row, column or matrix
+  double zeroDivisor = 0.0;  // chance that a line's a(j, 0) is +0 or -0
   // Chance that the lines' a(j, 0) are powers of two (1 most often, as
   // filter designs give them), which the kernels multiply by reciprocals;
   // in such a network one line in eight keeps an ordinary divisor, so that
   // some vectors of lines mix both.
   double powerOfTwoDivisors = 0.0;
-  bool tiny = false;        // scale the signal down so products go subnormal
+  bool tiny = false;  // scale the signal down so products go subnormal
 };
 
 // Delays uniform in [minDelay, maxDelay].
-std::vector<std::int32_t> randomDelays(std::mt19937 &rng, std::int32_t L,
-                                       std::int32_t minDelay, std::int32_t maxDelay);
+std::vector<std::int32_t> randomDelays(std::mt19937 &rng, std::int32_t L, std::int32_t minDelay,
+                                       std::int32_t maxDelay);
 
-ReferenceNetwork randomNetwork(std::mt19937 &rng, const RandomShape &shape,
-                               const ValueMix &mix);
+ReferenceNetwork randomNetwork(std::mt19937 &rng, const RandomShape &shape, const ValueMix &mix);
 
 #endif

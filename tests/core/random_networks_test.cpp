@@ -71,10 +71,9 @@ TEST_P(RandomSmallNetworks, MatchReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mixes, RandomSmallNetworks, ::testing::ValuesIn(mixCases),
-    [](const ::testing::TestParamInfo<MixCase> &param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Mixes, RandomSmallNetworks, ::testing::ValuesIn(mixCases),
+                         [](const ::testing::TestParamInfo<MixCase> &param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

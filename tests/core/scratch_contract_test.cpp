@@ -28,12 +28,9 @@ struct ScratchShape {
 // N = 0 still takes both blocks (L*P doubles each, the lead-in only); L = 0
 // takes two empty ones.
 const ScratchShape scratchShapes[] = {
-    {"NoSamples", 0, 3, 2, 2, 5},
-    {"NoLines", 7, 0, 2, 3, 0},
-    {"NoLinesNoSamples", 0, 0, 0, 1, 0},
-    {"NoNumerator", 9, 2, 0, 1, 1},
-    {"LongDelay", 5, 4, 3, 2, 40},
-    {"Ordinary", 300, 6, 2, 2, 17},
+    {"NoSamples", 0, 3, 2, 2, 5},        {"NoLines", 7, 0, 2, 3, 0},
+    {"NoLinesNoSamples", 0, 0, 0, 1, 0}, {"NoNumerator", 9, 2, 0, 1, 1},
+    {"LongDelay", 5, 4, 3, 2, 40},       {"Ordinary", 300, 6, 2, 2, 17},
 };
 
 void PrintTo(const ScratchShape &c, std::ostream *os) { *os << c.name; }
@@ -43,7 +40,10 @@ class ScratchContract : public ::testing::TestWithParam<ScratchShape> {};
 TEST_P(ScratchContract, TwoBlocksOfEightLTBytesReleasedInOrder) {
   const ScratchShape &c = GetParam();
   RandomShape shape;
-  shape.N = c.N; shape.L = c.L; shape.Nb = c.Nb; shape.Na = c.Na;
+  shape.N = c.N;
+  shape.L = c.L;
+  shape.Nb = c.Nb;
+  shape.Na = c.Na;
   shape.d.assign(c.L, c.delay);
   std::mt19937 rng(77);
   const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
@@ -52,18 +52,20 @@ TEST_P(ScratchContract, TwoBlocksOfEightLTBytesReleasedInOrder) {
   EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ScratchContract, ::testing::ValuesIn(scratchShapes),
-    [](const ::testing::TestParamInfo<ScratchShape> &param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScratchContract, ::testing::ValuesIn(scratchShapes),
+                         [](const ::testing::TestParamInfo<ScratchShape> &param) {
+                           return std::string(param.param.name);
+                         });
 
 // A loop that switched on flush-to-zero (or changed the rounding) for speed
 // and put it back wrongly would leave the host in another mode.
 TEST(FloatingPointMode, LeftAsTheCallerSetIt) {
   std::mt19937 rng(5);
   RandomShape shape;
-  shape.N = 2000; shape.L = 9; shape.Nb = 2; shape.Na = 2;
+  shape.N = 2000;
+  shape.L = 9;
+  shape.Nb = 2;
+  shape.Na = 2;
   shape.d = randomDelays(rng, shape.L, 40, 300);
   ValueMix mix;
   mix.tiny = true;

@@ -56,13 +56,11 @@ void *scratchAllocate(std::size_t bytes) {
   ScratchLog &log = theLog();
   // 64 bytes of slack, then the shift, then the front guard.
   const std::size_t lead = 64 + log.misalignment + guardBytes;
-  unsigned char *base =
-      static_cast<unsigned char *>(std::malloc(lead + bytes + guardBytes + 64));
+  unsigned char *base = static_cast<unsigned char *>(std::malloc(lead + bytes + guardBytes + 64));
   if (base == nullptr) std::abort();
   const std::uintptr_t aligned =
       (reinterpret_cast<std::uintptr_t>(base) + 63) & ~std::uintptr_t(63);
-  unsigned char *user = reinterpret_cast<unsigned char *>(aligned) +
-                        log.misalignment + guardBytes;
+  unsigned char *user = reinterpret_cast<unsigned char *>(aligned) + log.misalignment + guardBytes;
   std::memset(user - guardBytes, guardByte, guardBytes);
   std::memset(user, freshByte, bytes);
   std::memset(user + bytes, guardByte, guardBytes);
@@ -88,9 +86,10 @@ void scratchRelease(void *block) {
 std::string scratchLogText() {
   std::ostringstream out;
   for (const ScratchEvent &e : theLog().events) {
-    out << (e.kind == ScratchEvent::Allocate ? "allocate " : "release ")
-        << e.bytes << " bytes at " << e.block;
-    if (e.kind == ScratchEvent::Release && !e.guardsIntact) out << " (guards broken or unknown block)";
+    out << (e.kind == ScratchEvent::Allocate ? "allocate " : "release ") << e.bytes << " bytes at "
+        << e.block;
+    if (e.kind == ScratchEvent::Release && !e.guardsIntact)
+      out << " (guards broken or unknown block)";
     out << '\n';
   }
   return out.str();

@@ -77,6 +77,8 @@ struct ChoiceCase {
   int asks;
 };
 
+// One case a line, so that the table reads as a table.
+// clang-format off
 const ChoiceCase choiceCases[] = {
     // Narrow networks go per sample to the widest row with a per-sample
     // kernel; the processor is asked once, whatever the rows that need it.
@@ -118,6 +120,7 @@ const ChoiceCase choiceCases[] = {
     {"ForcedWideStandInKeepsWide", wide8s, 0, 4800, 32, 100, 900, 2, 2, true, wide8s, blockKernel, 0, 2, 32, false, 0},
     {"ForcedBaseline", base2, allFeatures, 4800, 32, 100, 900, 2, 2, true, base2, blockKernel, 0, 2, 32, false, 0},
 };
+// clang-format on
 
 void PrintTo(const ChoiceCase &c, std::ostream *os) { *os << c.name; }
 
@@ -224,7 +227,10 @@ TEST(TargetTable, NeonNeedsNothingAsked) {
 // against the reference. An ordinary call runs a native row.
 TEST(TargetTable, ForcedRowsRunThemselvesOrGiveWay) {
   RandomShape shape;
-  shape.N = 400; shape.L = 20; shape.Nb = 2; shape.Na = 2;
+  shape.N = 400;
+  shape.L = 20;
+  shape.Nb = 2;
+  shape.Na = 2;
   shape.d.assign(shape.L, 40);
   std::mt19937 rng(37);
   const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
@@ -247,8 +253,7 @@ TEST(TargetTable, ForcedRowsRunThemselvesOrGiveWay) {
     EXPECT_EQ(t.rows[ran].standIn, t.rows[asked].standIn);
     if (supported(t.rows[asked])) {
       EXPECT_EQ(ran, asked);
-    }
-    else EXPECT_GT(ran, asked);
+    } else EXPECT_GT(ran, asked);
   }
 }
 

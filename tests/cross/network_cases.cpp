@@ -59,18 +59,18 @@ struct Recipe {
 
 const Recipe recipes[] = {
     // name                 seed  N     L  Nb Na maxD  signal    specials
-    {"one line",            1,    64,   1, 1, 1, 0,    -2, 1,    0},
-    {"two lines, FIR",      2,    300,  2, 5, 1, 17,   -4, 3,    0},
-    {"four lines, IIR",     3,    500,  4, 3, 4, 40,   -3, 2,    0},
-    {"eight lines",         4,    400,  8, 2, 3, 97,   -6, 6,    0},
-    {"sixteen lines",       5,    200,  16, 4, 4, 13,  -1, 1,    0},
-    {"delays zero",         6,    100,  3, 2, 2, 0,    -2, 2,    0},
-    {"long filters",        7,    150,  3, 23, 19, 5,  -2, 2,    0},
-    {"tiny signal",         8,    200,  4, 3, 3, 9,    -1022, -1016, 0},
-    {"huge signal",         9,    200,  4, 3, 3, 9,    1010, 1020, 0},
-    {"special values",      10,   300,  5, 3, 3, 11,   -3, 3,    40},
-    {"no samples",          11,   0,    3, 2, 2, 4,    0, 0,     0},
-    {"no lines",            12,   20,   0, 2, 2, 0,    0, 0,     0},
+    {"one line", 1, 64, 1, 1, 1, 0, -2, 1, 0},
+    {"two lines, FIR", 2, 300, 2, 5, 1, 17, -4, 3, 0},
+    {"four lines, IIR", 3, 500, 4, 3, 4, 40, -3, 2, 0},
+    {"eight lines", 4, 400, 8, 2, 3, 97, -6, 6, 0},
+    {"sixteen lines", 5, 200, 16, 4, 4, 13, -1, 1, 0},
+    {"delays zero", 6, 100, 3, 2, 2, 0, -2, 2, 0},
+    {"long filters", 7, 150, 3, 23, 19, 5, -2, 2, 0},
+    {"tiny signal", 8, 200, 4, 3, 3, 9, -1022, -1016, 0},
+    {"huge signal", 9, 200, 4, 3, 3, 9, 1010, 1020, 0},
+    {"special values", 10, 300, 5, 3, 3, 11, -3, 3, 40},
+    {"no samples", 11, 0, 3, 2, 2, 4, 0, 0, 0},
+    {"no lines", 12, 20, 0, 2, 2, 0, 0, 0, 0},
 };
 
 ReferenceNetwork build(const Recipe &r) {

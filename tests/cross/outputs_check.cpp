@@ -13,20 +13,19 @@
 
 namespace {
 
-bool sameMatrix(const char *caseName, const char *what, std::uint64_t rows,
-                std::uint64_t cols, const std::vector<double> &got,
-                std::uint64_t wantRows, std::uint64_t wantCols,
+bool sameMatrix(const char *caseName, const char *what, std::uint64_t rows, std::uint64_t cols,
+                const std::vector<double> &got, std::uint64_t wantRows, std::uint64_t wantCols,
                 const std::vector<double> &want) {
   if (rows != wantRows || cols != wantCols) {
     std::printf("%s: %s is %llu x %llu, the reference's %llu x %llu\n", caseName, what,
-                (unsigned long long)rows, (unsigned long long)cols,
-                (unsigned long long)wantRows, (unsigned long long)wantCols);
+                (unsigned long long)rows, (unsigned long long)cols, (unsigned long long)wantRows,
+                (unsigned long long)wantCols);
     return false;
   }
   const long at = firstDifference(got.data(), want.data(), long(want.size()));
   if (at >= 0) {
-    std::printf("%s: %s element %ld is %a, the reference's %a\n", caseName, what, at,
-                got[at], want[at]);
+    std::printf("%s: %s element %ld is %a, the reference's %a\n", caseName, what, at, got[at],
+                want[at]);
     return false;
   }
   return true;
@@ -59,8 +58,7 @@ int main(int argc, char **argv) {
     const std::uint64_t N = std::uint64_t(c.net.N), L = std::uint64_t(c.net.L);
     const bool same =
         sameMatrix(c.name.c_str(), "Y", got.rowsY, got.colsY, got.Y, N, L, want.Y) &&
-        sameMatrix(c.name.c_str(), "ysum", got.rowsSum, got.colsSum, got.ysum, N, 1,
-                   want.ysum);
+        sameMatrix(c.name.c_str(), "ysum", got.rowsSum, got.colsSum, got.ysum, N, 1, want.ysum);
     if (!same) ++mismatches;
     ++checked;
   }
@@ -70,7 +68,6 @@ int main(int argc, char **argv) {
     ++mismatches;
   }
   std::fclose(file);
-  std::printf("%d of %d cases match the reference bit for bit\n", checked - mismatches,
-              checked);
+  std::printf("%d of %d cases match the reference bit for bit\n", checked - mismatches, checked);
   return mismatches == 0 ? 0 : 1;
 }

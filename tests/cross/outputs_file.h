@@ -28,10 +28,8 @@ inline bool readRaw(std::FILE *f, void *data, std::size_t bytes) {
 inline bool writeCase(std::FILE *f, const CaseOutputs &c) {
   const std::uint64_t nameLength = c.name.size();
   const std::uint64_t dims[4] = {c.rowsY, c.colsY, c.rowsSum, c.colsSum};
-  return writeRaw(f, &nameLength, sizeof nameLength) &&
-         writeRaw(f, c.name.data(), c.name.size()) &&
-         writeRaw(f, dims, sizeof dims) &&
-         writeRaw(f, c.Y.data(), c.Y.size() * sizeof(double)) &&
+  return writeRaw(f, &nameLength, sizeof nameLength) && writeRaw(f, c.name.data(), c.name.size()) &&
+         writeRaw(f, dims, sizeof dims) && writeRaw(f, c.Y.data(), c.Y.size() * sizeof(double)) &&
          writeRaw(f, c.ysum.data(), c.ysum.size() * sizeof(double));
 }
 
@@ -40,8 +38,7 @@ inline bool readCase(std::FILE *f, CaseOutputs *c) {
   std::uint64_t nameLength = 0, dims[4];
   if (!readRaw(f, &nameLength, sizeof nameLength) || nameLength > 1000) return false;
   c->name.assign(nameLength, '\0');
-  if (!readRaw(f, &c->name[0], nameLength) || !readRaw(f, dims, sizeof dims))
-    return false;
+  if (!readRaw(f, &c->name[0], nameLength) || !readRaw(f, dims, sizeof dims)) return false;
   c->rowsY = dims[0];
   c->colsY = dims[1];
   c->rowsSum = dims[2];

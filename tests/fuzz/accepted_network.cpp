@@ -17,7 +17,8 @@ std::vector<double> doubles(const std::vector<std::uint8_t> &bytes, std::size_t 
 }  // namespace
 
 std::string acceptedNetwork(const CallPlan &call, ReferenceNetwork &net) {
-  if (call.nrhs < 5 || call.nrhs > 7) return "accepted a call with " + std::to_string(call.nrhs) + " arguments";
+  if (call.nrhs < 5 || call.nrhs > 7)
+    return "accepted a call with " + std::to_string(call.nrhs) + " arguments";
   if (call.nlhs > 2) return "accepted a call for 3 outputs";
   static const char *const names[5] = {"x", "m", "b", "a", "A"};
   for (int i = 0; i < 5; ++i) {
@@ -27,8 +28,8 @@ std::string acceptedNetwork(const CallPlan &call, ReferenceNetwork &net) {
              " although it is no full double matrix with dimensions below 2^31";
     if (i != 0 && arg.complex) return std::string("accepted a complex ") + names[i];
   }
-  const ArgumentPlan &x = call.args[0], &m = call.args[1], &b = call.args[2],
-                     &a = call.args[3], &A = call.args[4];
+  const ArgumentPlan &x = call.args[0], &m = call.args[1], &b = call.args[2], &a = call.args[3],
+                     &A = call.args[4];
 
   const std::int64_t L = std::int64_t(m.rows == 1 ? m.cols : m.rows);
   if (std::int64_t(m.held) < L) return "accepted an m that holds fewer than L delays";
@@ -47,8 +48,7 @@ std::string acceptedNetwork(const CallPlan &call, ReferenceNetwork &net) {
     net.d.push_back(std::int32_t(v));
     D = std::max<std::int64_t>(D, net.d.back());
   }
-  const std::int64_t N = std::int64_t(x.rows), Nb = std::int64_t(b.cols),
-                     Na = std::int64_t(a.cols);
+  const std::int64_t N = std::int64_t(x.rows), Nb = std::int64_t(b.cols), Na = std::int64_t(a.cols);
   const std::int64_t P = std::max(Nb, Na) + D, T = N + P;
   if (P > int32Max || T > int32Max || L * T > int32Max)
     return "accepted a network whose lead-in or history passes 2^31 - 1";

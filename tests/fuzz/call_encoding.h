@@ -43,17 +43,26 @@ const std::uint8_t sparseBit = 0x10;
 const std::uint8_t complexBit = 0x20;
 
 const std::uint64_t hugeDims[8] = {
-    (std::uint64_t(1) << 31) - 1, std::uint64_t(1) << 31,
-    (std::uint64_t(1) << 31) + 1, (std::uint64_t(1) << 32) - 1,
-    std::uint64_t(1) << 32,       std::uint64_t(1) << 63,
-    ~std::uint64_t(0),            (std::uint64_t(1) << 40) + 3,
+    (std::uint64_t(1) << 31) - 1,
+    std::uint64_t(1) << 31,
+    (std::uint64_t(1) << 31) + 1,
+    (std::uint64_t(1) << 32) - 1,
+    std::uint64_t(1) << 32,
+    std::uint64_t(1) << 63,
+    ~std::uint64_t(0),
+    (std::uint64_t(1) << 40) + 3,
 };
 
 // Values that sit on an edge of the delay conversion, of IEEE arithmetic or
 // of the loop's sizes.
 inline const std::vector<double> &specialValues() {
   static const std::vector<double> values = {
-      0.0, -0.0, 1.0, -1.0, 0.5, -0.5,
+      0.0,
+      -0.0,
+      1.0,
+      -1.0,
+      0.5,
+      -0.5,
       std::numeric_limits<double>::quiet_NaN(),
       -std::numeric_limits<double>::quiet_NaN(),
       std::numeric_limits<double>::infinity(),
@@ -64,16 +73,27 @@ inline const std::vector<double> &specialValues() {
       std::numeric_limits<double>::max(),
       -std::numeric_limits<double>::max(),
       std::numeric_limits<double>::epsilon(),
-      2.9, -0.9, -0.999999, -1.5, 1e-300, 1e300,
-      100.0, 1000.0, 4096.0, 65536.0, 1048576.0, 16777216.0,
-      1073741824.0,             // 2^30
-      2147483647.0,             // 2^31 - 1
-      2147483647.5,             // truncates to 2^31 - 1
-      2147483648.0,             // 2^31
-      4294967296.0,             // 2^32
-      4294967299.0,             // 2^32 + 3: low 32 bits 3
-      9007199254740992.0,       // 2^53
-      -2147483648.0, -2147483649.0,
+      2.9,
+      -0.9,
+      -0.999999,
+      -1.5,
+      1e-300,
+      1e300,
+      100.0,
+      1000.0,
+      4096.0,
+      65536.0,
+      1048576.0,
+      16777216.0,
+      1073741824.0,        // 2^30
+      2147483647.0,        // 2^31 - 1
+      2147483647.5,        // truncates to 2^31 - 1
+      2147483648.0,        // 2^31
+      4294967296.0,        // 2^32
+      4294967299.0,        // 2^32 + 3: low 32 bits 3
+      9007199254740992.0,  // 2^53
+      -2147483648.0,
+      -2147483649.0,
   };
   return values;
 }

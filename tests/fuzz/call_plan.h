@@ -29,7 +29,7 @@ struct ArgumentPlan {
   int cls = 0;  // StandinClass
   bool sparse = false, complex = false;
   std::uint64_t rows = 0, cols = 0;
-  std::uint64_t held = 0;              // elements in each data block
+  std::uint64_t held = 0;                // elements in each data block
   std::vector<std::uint8_t> real, imag;  // held * element size bytes each
 };
 
@@ -51,8 +51,8 @@ inline std::uint64_t claimedElements(std::uint64_t rows, std::uint64_t cols) {
 }
 
 inline bool mayBeRead(int position, const ArgumentPlan &arg) {
-  return position < 5 && arg.cls == 0 && !arg.sparse &&
-         arg.rows < dimensionLimit && arg.cols < dimensionLimit;
+  return position < 5 && arg.cls == 0 && !arg.sparse && arg.rows < dimensionLimit &&
+         arg.cols < dimensionLimit;
 }
 
 // Decides how many elements `arg` holds; false when that is too many.
@@ -106,8 +106,7 @@ inline CallPlan decodeCall(const std::uint8_t *data, std::size_t size) {
   if (call.nrhs >= 4) {
     const ArgumentPlan &x = call.args[0], &b = call.args[2], &a = call.args[3];
     const double L = double(x.cols);
-    const double work =
-        double(x.rows) * (1.0 + L * (double(b.cols) + double(a.cols) + L));
+    const double work = double(x.rows) * (1.0 + L * (double(b.cols) + double(a.cols) + L));
     if (mayBeRead(0, x) && mayBeRead(2, b) && mayBeRead(3, a) && work > workLimit)
       call.tooBig = true;
   }

@@ -102,7 +102,8 @@ TEST(ConcurrentCalls, SeparateDataGivesTheBitsOfOneCallAtATime) {
           complaints[t].push_back("round " + std::to_string(r) + ": not a clean call (" +
                                   h.message + h.problem + ")");
         else if (!sameResult(resultOf(call), alone[t]))
-          complaints[t].push_back("round " + std::to_string(r) + ": bits differ from the call alone");
+          complaints[t].push_back("round " + std::to_string(r) +
+                                  ": bits differ from the call alone");
       }
     });
   }

@@ -40,8 +40,8 @@ void sweep(const SweepCase &c, bool mallocs) {
   ASSERT_GE(count, 1);
 
   for (long k = 1; k <= count + 1; ++k) {
-    SCOPED_TRACE(std::string(mallocs ? "mxMalloc" : "mxCreateDoubleMatrix_700") +
-                 " request " + std::to_string(k) + " of " + std::to_string(count) + " fails");
+    SCOPED_TRACE(std::string(mallocs ? "mxMalloc" : "mxCreateDoubleMatrix_700") + " request " +
+                 std::to_string(k) + " of " + std::to_string(count) + " fails");
     StandinCallOptions options = {};
     (mallocs ? options.failMallocAt : options.failCreateAt) = k;
     const HostCall call = callTested(c.nlhs, args, &options);

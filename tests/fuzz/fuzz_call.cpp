@@ -36,8 +36,8 @@ const std::int64_t referenceHistoryLimit = std::int64_t(1) << 19;
 }
 
 mxArray *makeArray(const ArgumentPlan &arg) {
-  mxArray *array = standinNewArray(StandinClass(arg.cls), arg.rows, arg.cols,
-                                   arg.complex, arg.sparse, arg.held);
+  mxArray *array =
+      standinNewArray(StandinClass(arg.cls), arg.rows, arg.cols, arg.complex, arg.sparse, arg.held);
   if (!arg.real.empty()) std::memcpy(standinRealData(array), arg.real.data(), arg.real.size());
   if (!arg.imag.empty()) std::memcpy(standinImagData(array), arg.imag.data(), arg.imag.size());
   return array;
@@ -59,11 +59,11 @@ void checkOutput(const mxArray *out, const char *name, std::int32_t rows, std::i
   if (standinClassOf(out) != StandinDouble || mxIsComplex(out) || mxIsSparse(out))
     fault("%s is not a real full double matrix", name);
   if (mxGetM(out) != mwSize(rows) || mxGetN(out) != mwSize(cols))
-    fault("%s is %zu x %zu, not %d x %d", name, std::size_t(mxGetM(out)),
-          std::size_t(mxGetN(out)), rows, cols);
+    fault("%s is %zu x %zu, not %d x %d", name, std::size_t(mxGetM(out)), std::size_t(mxGetN(out)),
+          rows, cols);
   if (standinElementCount(out) != mwSize(rows) * mwSize(cols))
-    fault("%s holds %zu elements, not %d x %d", name,
-          std::size_t(standinElementCount(out)), rows, cols);
+    fault("%s holds %zu elements, not %d x %d", name, std::size_t(standinElementCount(out)), rows,
+          cols);
 }
 
 void compareValues(const char *name, const double *got, const std::vector<double> &want) {
@@ -122,8 +122,8 @@ std::string runInput(const std::uint8_t *data, std::size_t size) {
   StandinCallOptions options = {};
   options.memoryLimit = memoryLimit;
 
-  const StandinCallResult r = standinCall(mexFunction, call.nlhs, plhs.data(), call.nrhs,
-                                          args.data(), &options);
+  const StandinCallResult r =
+      standinCall(mexFunction, call.nlhs, plhs.data(), call.nrhs, args.data(), &options);
 
   if (r.problems != 0) fault("misused the host: %s", r.problem);
   checkUntouched(call, args);

@@ -53,8 +53,8 @@ void runEveryPath(const std::uint8_t *data, std::size_t size) {
   for (std::int32_t target = 0; target < table.count; ++target) {
     std::vector<double> Y(std::size_t(net.N) * net.L, 0.0), ysum(net.N, 0.0);
     runDelayNetworkOn(table, target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb,
-                      net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),
-                      allocateScratch, releaseScratch);
+                      net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(), allocateScratch,
+                      releaseScratch);
     compare(table.rows[target].name, "Y", Y.data(), want.Y);
     compare(table.rows[target].name, "ysum", ysum.data(), want.ysum);
   }

@@ -19,25 +19,25 @@ struct Values {
 
 std::string describe(const StandinCallResult &r) {
   std::string s = r.ok ? "returned" : std::string("ended with \"") + r.message + "\"";
-  s += "; mxMalloc " + std::to_string(r.mallocCalls) + ", mxFree " +
-       std::to_string(r.freeCalls) + ", created " + std::to_string(r.createCalls) +
-       ", left behind " + std::to_string(r.scratchLeaked) + ", stray " +
-       std::to_string(r.arraysStray) + ", bad frees " + std::to_string(r.badFrees);
+  s += "; mxMalloc " + std::to_string(r.mallocCalls) + ", mxFree " + std::to_string(r.freeCalls) +
+       ", created " + std::to_string(r.createCalls) + ", left behind " +
+       std::to_string(r.scratchLeaked) + ", stray " + std::to_string(r.arraysStray) +
+       ", bad frees " + std::to_string(r.badFrees);
   if (r.problems) s += std::string("; ") + r.problem;
   return s;
 }
 
-::testing::AssertionResult sameMatrix(const char *what, const mxArray *array, int rows,
-                                      int cols, const std::vector<double> &want) {
+::testing::AssertionResult sameMatrix(const char *what, const mxArray *array, int rows, int cols,
+                                      const std::vector<double> &want) {
   if (array == nullptr) return ::testing::AssertionFailure() << what << " not handed back";
   if (mxGetM(array) != mwSize(rows) || mxGetN(array) != mwSize(cols))
     return ::testing::AssertionFailure() << what << " is " << mxGetM(array) << " x "
                                          << mxGetN(array) << ", not " << rows << " x " << cols;
   const long at = firstDifference(mxGetPr(array), want.data(), long(want.size()));
   if (at >= 0)
-    return ::testing::AssertionFailure() << what << " element " << at << " is "
-                                         << mxGetPr(array)[at] << ", the reference gives "
-                                         << want[at];
+    return ::testing::AssertionFailure()
+           << what << " element " << at << " is " << mxGetPr(array)[at] << ", the reference gives "
+           << want[at];
   return ::testing::AssertionSuccess();
 }
 

@@ -98,7 +98,8 @@ std::vector<std::uint8_t> encode(const Seed &seed) {
     ArgumentPlan plan;
     plan.cls = arg.cls, plan.sparse = arg.sparse, plan.rows = arg.rows, plan.cols = arg.cols;
     if (!fuzzcall::chooseHeld(int(i), plan)) {
-      std::fprintf(stderr, "seed %s: argument %zu is too large to hold\n", seed.name.c_str(), i + 1);
+      std::fprintf(stderr, "seed %s: argument %zu is too large to hold\n", seed.name.c_str(),
+                   i + 1);
       std::exit(1);
     }
     const std::size_t values = (plan.held * fuzzcall::elementSize(arg.cls) + 7) / 8;
@@ -128,8 +129,8 @@ std::vector<Seed> seeds() {
   zeroDivisor[3].re = {0.0, -0.0, 0.5, 0.5};
   std::vector<Arg> mRow = withArg(net, 1, full(1, 2, {3, 1}));
   std::vector<Arg> mMatrix = withArg(net, 1, full(2, 3, {3, 1, nan, inf, -5, 2.9}));
-  std::vector<Arg> emptyFilters = {full(0, 0), full(1, 0), full(0, two31 - 1),
-                                   full(0, two31 - 1), full(0, 0)};
+  std::vector<Arg> emptyFilters = {full(0, 0), full(1, 0), full(0, two31 - 1), full(0, two31 - 1),
+                                   full(0, 0)};
 
   auto delays = [&](std::vector<double> d) { return network(int(d.size()), 5, 2, 1, d); };
   auto aliasDim = [&](int position, bool rows) {

@@ -12,32 +12,29 @@ StandinEntry loadedEntry = nullptr;
 std::string describe(const StandinCallResult &r) {
   std::string s = r.ok ? "returned" : std::string("ended with \"") + r.message + "\"";
   if (r.hostError) s += " (host error)";
-  s += "; mxMalloc " + std::to_string(r.mallocCalls) + ", mxFree " +
-       std::to_string(r.freeCalls) + ", created " + std::to_string(r.createCalls) +
-       ", leaked " + std::to_string(r.scratchLeaked) + ", stray " +
-       std::to_string(r.arraysStray) + ", missing outputs " +
-       std::to_string(r.outputsMissing) + ", bad frees " + std::to_string(r.badFrees);
+  s += "; mxMalloc " + std::to_string(r.mallocCalls) + ", mxFree " + std::to_string(r.freeCalls) +
+       ", created " + std::to_string(r.createCalls) + ", leaked " +
+       std::to_string(r.scratchLeaked) + ", stray " + std::to_string(r.arraysStray) +
+       ", missing outputs " + std::to_string(r.outputsMissing) + ", bad frees " +
+       std::to_string(r.badFrees);
   if (r.problems) s += std::string("; problem: ") + r.problem;
   return s;
 }
 
-::testing::AssertionResult sameMatrix(const char *what, const mxArray *array,
-                                      mwSize rows, mwSize cols,
-                                      const std::vector<double> &expected) {
+::testing::AssertionResult sameMatrix(const char *what, const mxArray *array, mwSize rows,
+                                      mwSize cols, const std::vector<double> &expected) {
   if (array == nullptr) return ::testing::AssertionFailure() << what << " missing";
   if (!mxIsDouble(array) || mxIsComplex(array) || mxIsSparse(array))
     return ::testing::AssertionFailure() << what << " is not a real full double matrix";
   if (mxGetM(array) != rows || mxGetN(array) != cols)
-    return ::testing::AssertionFailure()
-           << what << " is " << mxGetM(array) << " x " << mxGetN(array)
-           << ", expected " << rows << " x " << cols;
+    return ::testing::AssertionFailure() << what << " is " << mxGetM(array) << " x "
+                                         << mxGetN(array) << ", expected " << rows << " x " << cols;
   if (expected.empty()) return ::testing::AssertionSuccess();
   const double *got = mxGetPr(array);
   const long at = firstDifference(got, expected.data(), long(expected.size()));
   if (at >= 0)
     return ::testing::AssertionFailure()
-           << what << " element " << at << " is " << got[at] << ", reference "
-           << expected[at];
+           << what << " element " << at << " is " << got[at] << ", reference " << expected[at];
   return ::testing::AssertionSuccess();
 }
 
@@ -51,8 +48,8 @@ ModuleCall callModule(int nlhs, const std::vector<const mxArray *> &args,
   ModuleCall call;
   call.nlhs = nlhs;
   std::vector<mxArray *> slots(nlhs > 1 ? nlhs : 1, nullptr);
-  call.host = standinCall(moduleEntry(), nlhs, slots.data(), int(args.size()),
-                          args.data(), options);
+  call.host =
+      standinCall(moduleEntry(), nlhs, slots.data(), int(args.size()), args.data(), options);
   for (mxArray *slot : slots) call.outputs.emplace_back(slot);
   return call;
 }
@@ -61,19 +58,17 @@ ModuleCall callModule(int nlhs, const std::vector<const mxArray *> &args,
   const StandinCallResult &r = call.host;
   bool anyOutput = false;
   for (const HostArray &out : call.outputs) anyOutput = anyOutput || out;
-  if (r.ok || r.hostError || std::strcmp(r.message, message) != 0 ||
-      r.createCalls != 0 || anyOutput || r.badFrees != 0 || r.problems != 0)
+  if (r.ok || r.hostError || std::strcmp(r.message, message) != 0 || r.createCalls != 0 ||
+      anyOutput || r.badFrees != 0 || r.problems != 0)
     return ::testing::AssertionFailure()
-           << "expected refusal \"" << message << "\" creating nothing; call "
-           << describe(r);
+           << "expected refusal \"" << message << "\" creating nothing; call " << describe(r);
   return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult ranCleanly(const ModuleCall &call) {
   const StandinCallResult &r = call.host;
-  if (!r.ok || r.scratchLeaked != 0 || r.arraysStray != 0 ||
-      r.outputsMissing != 0 || r.badFrees != 0 || r.problems != 0 ||
-      r.mallocCalls != 3 || r.freeCalls != 3)
+  if (!r.ok || r.scratchLeaked != 0 || r.arraysStray != 0 || r.outputsMissing != 0 ||
+      r.badFrees != 0 || r.problems != 0 || r.mallocCalls != 3 || r.freeCalls != 3)
     return ::testing::AssertionFailure()
            << "expected a clean call with three scratch blocks taken and "
               "released; call "
@@ -81,8 +76,7 @@ ModuleCall callModule(int nlhs, const std::vector<const mxArray *> &args,
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult matchesReference(const ModuleCall &call,
-                                            const ReferenceNetwork &net) {
+::testing::AssertionResult matchesReference(const ModuleCall &call, const ReferenceNetwork &net) {
   ::testing::AssertionResult clean = ranCleanly(call);
   if (!clean) return clean;
   const ReferenceOutput ref = referenceRun(net);
@@ -91,13 +85,13 @@ ModuleCall callModule(int nlhs, const std::vector<const mxArray *> &args,
   if (!y) return y;
   if (call.nlhs == 2) {
     if (call.host.createCalls != 2)
-      return ::testing::AssertionFailure() << "two outputs asked, "
-                                           << call.host.createCalls << " created";
+      return ::testing::AssertionFailure()
+             << "two outputs asked, " << call.host.createCalls << " created";
     return sameMatrix("ysum", call.outputs[1].get(), mwSize(net.N), 1, ref.ysum);
   }
   if (call.host.createCalls != 1)
-    return ::testing::AssertionFailure() << "one output asked, "
-                                         << call.host.createCalls << " created";
+    return ::testing::AssertionFailure()
+           << "one output asked, " << call.host.createCalls << " created";
   return ::testing::AssertionSuccess();
 }
 

@@ -40,8 +40,7 @@ inline ModuleCall callModule(int nlhs, const std::vector<HostArray> &args,
 
 // ranCleanly, and Y (and ysum when nlhs is 2) have the reference's shapes
 // and bits.
-::testing::AssertionResult matchesReference(const ModuleCall &call,
-                                            const ReferenceNetwork &net);
+::testing::AssertionResult matchesReference(const ModuleCall &call, const ReferenceNetwork &net);
 
 // The five arguments of `net`, with m as an L x 1 column of its delays.
 std::vector<HostArray> argsFor(const ReferenceNetwork &net);

@@ -17,8 +17,7 @@ const char *const tooFewInputs = "At least 5 inputs required.";
 const char *const tooManyOutputs = "Too many output arguments.";
 const char *const mComplex = "Input parameter no. 2 must be real.";
 const char *const channels = "Input signal must have length(m) channels.";
-const char *const filterRows =
-    "Absorption filter coefficient matrices must have length(m) rows.";
+const char *const filterRows = "Absorption filter coefficient matrices must have length(m) rows.";
 const char *const filterComplex = "Absorption filter coefficient matrices must be real.";
 const char *const feedbackSize = "Feedbackmatrix must be of size length(m) x length(m).";
 const char *const feedbackComplex = "Feedbackmatrix must be real.";

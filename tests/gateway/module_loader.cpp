@@ -6,13 +6,12 @@
 #include <dlfcn.h>
 #endif
 
-StandinEntry loadModuleEntry(const std::string &path,
-                             const std::string &entryName, std::string *error) {
+StandinEntry loadModuleEntry(const std::string &path, const std::string &entryName,
+                             std::string *error) {
 #if defined(_WIN32)
   HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) {
-    *error = "LoadLibraryA failed for " + path + " (error " +
-             std::to_string(GetLastError()) + ")";
+    *error = "LoadLibraryA failed for " + path + " (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
   }
   FARPROC entry = GetProcAddress(module, entryName.c_str());

@@ -9,7 +9,7 @@
 
 // The entry point `entryName` of the module at `path`, or null with `error`
 // set.
-StandinEntry loadModuleEntry(const std::string &path,
-                             const std::string &entryName, std::string *error);
+StandinEntry loadModuleEntry(const std::string &path, const std::string &entryName,
+                             std::string *error);
 
 #endif

@@ -14,8 +14,7 @@ namespace {
 
 const char *const mComplex = "Input parameter no. 2 must be real.";
 const char *const channels = "Input signal must have length(m) channels.";
-const char *const filterRows =
-    "Absorption filter coefficient matrices must have length(m) rows.";
+const char *const filterRows = "Absorption filter coefficient matrices must have length(m) rows.";
 const char *const filterComplex = "Absorption filter coefficient matrices must be real.";
 const char *const feedbackComplex = "Feedbackmatrix must be real.";
 
@@ -26,20 +25,16 @@ const char *const aNotFull = "Input parameter no. 4 must be a full double matrix
 const char *const ANotFull = "Input parameter no. 5 must be a full double matrix.";
 const char *const mNoColumns = "Input parameter no. 2 has rows but no columns.";
 const char *const badDelay = "Delays must be finite, at least 0 and below 2^31 samples.";
-const char *const noDenominator =
-    "Absorption filter denominator must have at least one column.";
+const char *const noDenominator = "Absorption filter denominator must have at least one column.";
 const char *const tooLargeDimension = "Input dimensions must be below 2^31.";
-const char *const tooLargeNetwork =
-    "Signal length, filter lengths and delays are too large.";
+const char *const tooLargeNetwork = "Signal length, filter lengths and delays are too large.";
 
 const mwSize twoTo31 = mwSize(1) << 31;
 // 2^32 + 2 keeps 2 in its low 32 bits, so a gateway that only looked at
 // those would take it for the two lines of the sample network.
 const mwSize wrapsToTwo = sizeof(mwSize) > 4 ? mwSize((1ull << 32) + 2) : 0;
 
-HostArray ofClass(StandinClass cls, int rows, int cols) {
-  return classArray(cls, rows, cols);
-}
+HostArray ofClass(StandinClass cls, int rows, int cols) { return classArray(cls, rows, cols); }
 
 HostArray sparseDouble(int rows, int cols) {
   return classArray(StandinDouble, rows, cols, false, true);
@@ -65,8 +60,8 @@ TEST(Refusals, ArgumentsThatAreNotFullDoubleMatrices) {
       {"int32 m, x with 3 columns: m is read first", 1,
        [] { return sampleArgsWith(1, ofClass(StandinInt32, 2, 1), 0, realMatrix(4, 3)); },
        mNotFull},
-      {"complex int32 m", 1,
-       [] { return sampleArgsWith(1, classArray(StandinInt32, 2, 1, true)); }, mComplex},
+      {"complex int32 m", 1, [] { return sampleArgsWith(1, classArray(StandinInt32, 2, 1, true)); },
+       mComplex},
       {"int32 x", 1, [] { return sampleArgsWith(0, ofClass(StandinInt32, 4, 2)); }, xNotFull},
       {"single x", 2, [] { return sampleArgsWith(0, ofClass(StandinSingle, 4, 2)); }, xNotFull},
       {"logical x", 1, [] { return sampleArgsWith(0, ofClass(StandinLogical, 4, 2)); }, xNotFull},
@@ -80,22 +75,28 @@ TEST(Refusals, ArgumentsThatAreNotFullDoubleMatrices) {
       {"logical A", 1, [] { return sampleArgsWith(4, ofClass(StandinLogical, 2, 2)); }, ANotFull},
       {"sparse A", 1, [] { return sampleArgsWith(4, sparseDouble(2, 2)); }, ANotFull},
       {"int32 x and int32 b: x first", 1,
-       [] { return sampleArgsWith(0, ofClass(StandinInt32, 4, 2), 2, ofClass(StandinInt32, 2, 2)); },
+       [] {
+         return sampleArgsWith(0, ofClass(StandinInt32, 4, 2), 2, ofClass(StandinInt32, 2, 2));
+       },
        xNotFull},
       {"int32 b and int32 A: b first", 1,
-       [] { return sampleArgsWith(2, ofClass(StandinInt32, 2, 2), 4, ofClass(StandinInt32, 2, 2)); },
+       [] {
+         return sampleArgsWith(2, ofClass(StandinInt32, 2, 2), 4, ofClass(StandinInt32, 2, 2));
+       },
        bNotFull},
       {"single a and single A: a first", 1,
-       [] { return sampleArgsWith(3, ofClass(StandinSingle, 2, 2), 4, ofClass(StandinSingle, 2, 2)); },
+       [] {
+         return sampleArgsWith(3, ofClass(StandinSingle, 2, 2), 4, ofClass(StandinSingle, 2, 2));
+       },
        aNotFull},
       // The nine keep their messages.
       {"int32 x, b with 3 rows", 1,
        [] { return sampleArgsWith(0, ofClass(StandinInt32, 4, 2), 2, realMatrix(3, 2)); },
        filterRows},
-      {"int32 x with 3 columns", 1,
-       [] { return sampleArgsWith(0, ofClass(StandinInt32, 4, 3)); }, channels},
-      {"complex int32 b", 1,
-       [] { return sampleArgsWith(2, classArray(StandinInt32, 2, 2, true)); }, filterComplex},
+      {"int32 x with 3 columns", 1, [] { return sampleArgsWith(0, ofClass(StandinInt32, 4, 3)); },
+       channels},
+      {"complex int32 b", 1, [] { return sampleArgsWith(2, classArray(StandinInt32, 2, 2, true)); },
+       filterComplex},
       {"complex logical A", 1,
        [] { return sampleArgsWith(4, classArray(StandinLogical, 2, 2, true)); }, feedbackComplex},
   };
@@ -114,8 +115,8 @@ TEST(Refusals, DelaysWithoutAValidSampleCount) {
   }
   // As a row, and as the first column of a matrix.
   EXPECT_TRUE(refusedWith(callModule(2, sampleArgsWith(1, realMatrix(1, 2, {nan, 0}))), badDelay));
-  EXPECT_TRUE(refusedWith(
-      callModule(2, sampleArgsWith(1, realMatrix(2, 2, {0, -2, 1, 1}))), badDelay));
+  EXPECT_TRUE(
+      refusedWith(callModule(2, sampleArgsWith(1, realMatrix(2, 2, {0, -2, 1, 1}))), badDelay));
 
   const RefusalCase order[] = {
       {"NaN delay, x with 3 columns", 1,
@@ -123,8 +124,7 @@ TEST(Refusals, DelaysWithoutAValidSampleCount) {
       {"NaN delay, complex b", 1,
        [] { return sampleArgsWith(1, delays(nan, 1), 2, complexOnes(2, 2)); }, filterComplex},
       {"NaN delay, int32 x", 1,
-       [] { return sampleArgsWith(1, delays(nan, 1), 0, ofClass(StandinInt32, 4, 2)); },
-       xNotFull},
+       [] { return sampleArgsWith(1, delays(nan, 1), 0, ofClass(StandinInt32, 4, 2)); }, xNotFull},
       {"NaN delay, a with no columns", 1,
        [] { return sampleArgsWith(1, delays(nan, 1), 3, realMatrix(2, 0)); }, badDelay},
   };
@@ -138,8 +138,7 @@ TEST(Refusals, DelaysWithNoValuesAndDenominatorsWithNoDivisor) {
        mNoColumns},
       {"3 x 0 m, x with 3 columns: m is read first", 1,
        [] { return sampleArgsWith(1, realMatrix(3, 0), 0, realMatrix(4, 3)); }, mNoColumns},
-      {"3 x 0 int32 m", 1, [] { return sampleArgsWith(1, ofClass(StandinInt32, 3, 0)); },
-       mNotFull},
+      {"3 x 0 int32 m", 1, [] { return sampleArgsWith(1, ofClass(StandinInt32, 3, 0)); }, mNotFull},
       {"a with no columns", 2, [] { return sampleArgsWith(3, realMatrix(2, 0)); }, noDenominator},
       {"a with no columns, b with none either", 1,
        [] { return sampleArgsWith(2, realMatrix(2, 0), 3, realMatrix(2, 0)); }, noDenominator},
@@ -182,8 +181,7 @@ TEST(Refusals, DimensionsOf2To31OrMore) {
        feedbackComplex},
       {"x claiming 2^31 rows, a NaN delay: the dimension first", 1,
        [] {
-         return sampleArgsWith(0, claimingArray(StandinDouble, twoTo31, 2, 0), 1,
-                               delays(nan, 0));
+         return sampleArgsWith(0, claimingArray(StandinDouble, twoTo31, 2, 0), 1, delays(nan, 0));
        },
        tooLargeDimension},
   };

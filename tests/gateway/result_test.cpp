@@ -15,8 +15,8 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
 ReferenceNetwork network(int N, int L, int Nb, int Na, std::vector<double> x,
-                         std::vector<std::int32_t> d, std::vector<double> b,
-                         std::vector<double> a, std::vector<double> A) {
+                         std::vector<std::int32_t> d, std::vector<double> b, std::vector<double> a,
+                         std::vector<double> A) {
   ReferenceNetwork net;
   net.N = N;
   net.L = L;
@@ -38,13 +38,12 @@ TEST(Results, WorkedExamples) {
   const Example examples[] = {
       {"one line, impulse", network(6, 1, 1, 1, {1, 0, 0, 0, 0, 0}, {2}, {1}, {1}, {0.5})},
       {"delay 0", network(4, 1, 2, 1, {1, 0, 0, 0}, {0}, {1, 0.5}, {2}, {0.5})},
-      {"two lines, cross feedback",
-       network(5, 2, 2, 2, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2}, {1, 0.5, 0, 0.5},
-               {1, 2, -0.5, 0}, {0, 0.5, 0.5, 0})},
+      {"two lines, cross feedback", network(5, 2, 2, 2, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2},
+                                            {1, 0.5, 0, 0.5}, {1, 2, -0.5, 0}, {0, 0.5, 0.5, 0})},
       {"no samples", network(0, 2, 2, 2, {}, {1, 3}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1})},
       {"no numerator", network(3, 1, 0, 1, {1, 2, 3}, {1}, {}, {-2}, {0.5})},
-      {"a delay of N or more", network(3, 2, 1, 1, {1, 1, 1, 1, 1, 1}, {0, 3}, {1, -1},
-                                       {1, -1}, {1, 1, 1, 1})},
+      {"a delay of N or more",
+       network(3, 2, 1, 1, {1, 1, 1, 1, 1, 1}, {0, 3}, {1, -1}, {1, -1}, {1, 1, 1, 1})},
       {"divisor zero", network(3, 1, 1, 1, {1, 0, -1}, {0}, {1}, {0}, {0})},
       {"NaN across a zero feedback matrix",
        network(3, 2, 1, 1, {nan, 0, 0, 1, 0, 0}, {0, 1}, {1, 1}, {1, 1}, {0, 0, 0, 0})},
@@ -109,9 +108,9 @@ TEST(Results, RandomNetworks) {
     std::vector<HostArray> args = argsFor(net);
     args[1] = r.below(2) ? realMatrix(net.L, 1, m) : realMatrix(1, net.L, m);
     const int nlhs = r.below(3);
-    SCOPED_TRACE("trial " + std::to_string(trial) + ": L " + std::to_string(net.L) +
-                 ", N " + std::to_string(net.N) + ", Nb " + std::to_string(net.Nb) +
-                 ", Na " + std::to_string(net.Na) + ", nlhs " + std::to_string(nlhs));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": L " + std::to_string(net.L) + ", N " +
+                 std::to_string(net.N) + ", Nb " + std::to_string(net.Nb) + ", Na " +
+                 std::to_string(net.Na) + ", nlhs " + std::to_string(nlhs));
     EXPECT_TRUE(matchesReference(callModule(nlhs, args), net));
   }
 }
@@ -176,10 +175,8 @@ TEST(Results, EmptyNetworks) {
     mwSize mRows, mCols;
   };
   const Empty lineless[] = {
-      {"0 x 0 m", 4, 2, 1, 0, 0},
-      {"1 x 0 m", 3, 0, 2, 1, 0},
-      {"0 x 3 m", 2, 1, 1, 0, 3},
-      {"a with no columns", 3, 1, 0, 0, 0},
+      {"0 x 0 m", 4, 2, 1, 0, 0},           {"1 x 0 m", 3, 0, 2, 1, 0},
+      {"0 x 3 m", 2, 1, 1, 0, 3},           {"a with no columns", 3, 1, 0, 0, 0},
       {"no samples either", 0, 1, 1, 1, 0},
   };
   for (const Empty &e : lineless) {

@@ -26,8 +26,8 @@ std::size_t elementBytes(StandinClass cls);
 const mxArray *checkedArray(const mxArray *array, const char *operation);
 
 // A zeroed array of the given shape; null when memory is short.
-mxArray *newArray(StandinClass cls, mwSize rows, mwSize cols, bool complex,
-                  bool sparse, mwSize elements);
+mxArray *newArray(StandinClass cls, mwSize rows, mwSize cols, bool complex, bool sparse,
+                  mwSize elements);
 void destroyArray(mxArray *array);
 
 #endif

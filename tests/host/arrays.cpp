@@ -40,12 +40,12 @@ bool newData(std::size_t count, std::size_t bytesEach, void **data) {
 
 }  // namespace
 
-mxArray *newArray(StandinClass cls, mwSize rows, mwSize cols, bool complex,
-                  bool sparse, mwSize elements) {
+mxArray *newArray(StandinClass cls, mwSize rows, mwSize cols, bool complex, bool sparse,
+                  mwSize elements) {
   mxArray *array = static_cast<mxArray *>(std::malloc(sizeof(mxArray)));
   if (array == nullptr) return nullptr;
-  *array = mxArray{arrayMagic, cls,      complex, sparse, rows,
-                   cols,       elements, nullptr, nullptr, nullptr};
+  *array =
+      mxArray{arrayMagic, cls, complex, sparse, rows, cols, elements, nullptr, nullptr, nullptr};
   const std::size_t bytesEach = elementBytes(cls);
   if (!newData(elements, bytesEach, &array->real) ||
       (complex && !newData(elements, bytesEach, &array->imag))) {
@@ -78,26 +78,23 @@ mxArray *mustHave(mxArray *array) {
 
 extern "C" {
 
-mxArray *standinNewArray(StandinClass cls, mwSize rows, mwSize cols,
-                         int complex, int sparse, mwSize elements) {
+mxArray *standinNewArray(StandinClass cls, mwSize rows, mwSize cols, int complex, int sparse,
+                         mwSize elements) {
   return mustHave(newArray(cls, rows, cols, complex != 0, sparse != 0, elements));
 }
 
-mxArray *standinNewDoubleMatrix(mwSize rows, mwSize cols, const double *real,
-                                const double *imag) {
+mxArray *standinNewDoubleMatrix(mwSize rows, mwSize cols, const double *real, const double *imag) {
   const mwSize count = rows * cols;
   if (cols != 0 && count / cols != rows) {
-    std::fprintf(stderr, "stand-in host: %zu x %zu elements cannot be held; "
-                 "use standinNewArray\n", static_cast<std::size_t>(rows),
-                 static_cast<std::size_t>(cols));
+    std::fprintf(stderr,
+                 "stand-in host: %zu x %zu elements cannot be held; "
+                 "use standinNewArray\n",
+                 static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
     std::abort();
   }
-  mxArray *array = mustHave(newArray(StandinDouble, rows, cols, imag != nullptr,
-                                     false, count));
-  if (count != 0 && real != nullptr)
-    std::memcpy(array->real, real, count * sizeof(double));
-  if (count != 0 && imag != nullptr)
-    std::memcpy(array->imag, imag, count * sizeof(double));
+  mxArray *array = mustHave(newArray(StandinDouble, rows, cols, imag != nullptr, false, count));
+  if (count != 0 && real != nullptr) std::memcpy(array->real, real, count * sizeof(double));
+  if (count != 0 && imag != nullptr) std::memcpy(array->imag, imag, count * sizeof(double));
   return array;
 }
 
@@ -111,13 +108,9 @@ mwSize standinElementCount(const mxArray *array) {
   return checkedArray(array, "standinElementCount")->elements;
 }
 
-void *standinRealData(const mxArray *array) {
-  return checkedArray(array, "standinRealData")->real;
-}
+void *standinRealData(const mxArray *array) { return checkedArray(array, "standinRealData")->real; }
 
-void *standinImagData(const mxArray *array) {
-  return checkedArray(array, "standinImagData")->imag;
-}
+void *standinImagData(const mxArray *array) { return checkedArray(array, "standinImagData")->imag; }
 
 // libmx queries.
 
@@ -133,13 +126,9 @@ STANDIN_API bool mxIsSparse(const mxArray *array) {
   return checkedArray(array, "mxIsSparse")->sparse;
 }
 
-STANDIN_API mwSize mxGetM(const mxArray *array) {
-  return checkedArray(array, "mxGetM")->rows;
-}
+STANDIN_API mwSize mxGetM(const mxArray *array) { return checkedArray(array, "mxGetM")->rows; }
 
-STANDIN_API mwSize mxGetN(const mxArray *array) {
-  return checkedArray(array, "mxGetN")->cols;
-}
+STANDIN_API mwSize mxGetN(const mxArray *array) { return checkedArray(array, "mxGetN")->cols; }
 
 // Like the host, hands out the data block whatever the class: a module that
 // reads a non-double array as doubles gets garbage or an overrun.

@@ -30,8 +30,7 @@ void copyText(char *to, std::size_t size, const char *from) {
 // Takes `array` off the call's list of created arrays; false when the call
 // did not create it.
 bool unlinkCreated(CallState &call, mxArray *array) {
-  for (mxArray **link = &call.created; *link != nullptr;
-       link = &(*link)->nextCreated) {
+  for (mxArray **link = &call.created; *link != nullptr; link = &(*link)->nextCreated) {
     if (*link == array) {
       *link = array->nextCreated;
       array->nextCreated = nullptr;
@@ -64,8 +63,7 @@ long destroyAllCreated(CallState &call) {
   return count;
 }
 
-void settleSuccess(CallState &call, int nlhs, mxArray **slots, int slotCount,
-                   mxArray *plhs[]) {
+void settleSuccess(CallState &call, int nlhs, mxArray **slots, int slotCount, mxArray *plhs[]) {
   for (int i = 0; i < slotCount; ++i) {
     mxArray *output = slots[i];
     if (output == nullptr) {
@@ -74,8 +72,7 @@ void settleSuccess(CallState &call, int nlhs, mxArray **slots, int slotCount,
     }
     if (!unlinkCreated(call, output)) {
       char what[128];
-      std::snprintf(what, sizeof what,
-                    "output slot %d holds an array the call did not create", i);
+      std::snprintf(what, sizeof what, "output slot %d holds an array the call did not create", i);
       noteProblem(call, what);
       continue;
     }
@@ -101,8 +98,7 @@ CallState &activeCall(const char *operation) {
 }
 
 void noteProblem(CallState &call, const char *what) {
-  if (call.result.problems++ == 0)
-    copyText(call.result.problem, sizeof call.result.problem, what);
+  if (call.result.problems++ == 0) copyText(call.result.problem, sizeof call.result.problem, what);
 }
 
 void endCall(CallState &call, const char *message, bool hostError) {
@@ -113,9 +109,8 @@ void endCall(CallState &call, const char *message, bool hostError) {
 }
 
 void chargeMemory(CallState &call, unsigned long long bytes) {
-  const unsigned long long limit = call.options.memoryLimit != 0
-                                       ? call.options.memoryLimit
-                                       : defaultMemoryLimit;
+  const unsigned long long limit =
+      call.options.memoryLimit != 0 ? call.options.memoryLimit : defaultMemoryLimit;
   if (bytes > limit - call.liveBytes) endCall(call, "Out of memory.", true);
   call.liveBytes += bytes;
 }
@@ -126,13 +121,10 @@ void refundMemory(CallState &call, unsigned long long bytes) {
 
 extern "C" {
 
-void standinRaiseError(const char *message) {
-  endCall(activeCall("mexErrMsgTxt"), message, false);
-}
+void standinRaiseError(const char *message) { endCall(activeCall("mexErrMsgTxt"), message, false); }
 
-StandinCallResult standinCall(StandinEntry entry, int nlhs, mxArray *plhs[],
-                              int nrhs, const mxArray *const prhs[],
-                              const StandinCallOptions *options) {
+StandinCallResult standinCall(StandinEntry entry, int nlhs, mxArray *plhs[], int nrhs,
+                              const mxArray *const prhs[], const StandinCallOptions *options) {
   CallState &call = callState;
   if (call.active) {
     std::fprintf(stderr, "stand-in host: standinCall inside a host call\n");
@@ -150,11 +142,11 @@ StandinCallResult standinCall(StandinEntry entry, int nlhs, mxArray *plhs[],
   // The module gets copies sized exactly: the host's slots plus guards, and
   // the arguments with nothing after them.
   const int slotCount = nlhs > 1 ? nlhs : 1;
-  mxArray **const slots = static_cast<mxArray **>(
-      std::malloc(sizeof(mxArray *) * (slotCount + guardSlots)));
+  mxArray **const slots =
+      static_cast<mxArray **>(std::malloc(sizeof(mxArray *) * (slotCount + guardSlots)));
   const std::size_t argCount = nrhs > 0 ? static_cast<std::size_t>(nrhs) : 0;
-  const mxArray **const args = static_cast<const mxArray **>(
-      std::malloc(sizeof(mxArray *) * (argCount > 0 ? argCount : 1)));
+  const mxArray **const args =
+      static_cast<const mxArray **>(std::malloc(sizeof(mxArray *) * (argCount > 0 ? argCount : 1)));
   if (plhs == nullptr) {
     std::fprintf(stderr, "stand-in host: standinCall needs output slots\n");
     std::abort();
@@ -163,8 +155,7 @@ StandinCallResult standinCall(StandinEntry entry, int nlhs, mxArray *plhs[],
     std::fprintf(stderr, "stand-in host: out of memory setting up a call\n");
     std::abort();
   }
-  for (int i = 0; i < slotCount + guardSlots; ++i)
-    slots[i] = i < slotCount ? nullptr : guardValue;
+  for (int i = 0; i < slotCount + guardSlots; ++i) slots[i] = i < slotCount ? nullptr : guardValue;
   for (std::size_t i = 0; i < argCount; ++i) args[i] = prhs[i];
   for (int i = 0; i < slotCount; ++i) plhs[i] = nullptr;
 

@@ -7,6 +7,4 @@
 #define LIBMEX_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" LIBMEX_EXPORT void mexErrMsgTxt(const char *message) {
-  standinRaiseError(message);
-}
+extern "C" LIBMEX_EXPORT void mexErrMsgTxt(const char *message) { standinRaiseError(message); }

@@ -45,8 +45,7 @@ extern "C" {
 STANDIN_API void *mxMalloc(mwSize bytes) {
   CallState &call = activeCall("mxMalloc");
   ++call.result.mallocCalls;
-  if (call.result.mallocCalls == call.options.failMallocAt)
-    endCall(call, "Out of memory.", true);
+  if (call.result.mallocCalls == call.options.failMallocAt) endCall(call, "Out of memory.", true);
   chargeMemory(call, bytes);
   // Exactly the bytes asked for, so reading past them is caught; a
   // zero-byte request still gets a pointer of its own.
@@ -81,22 +80,18 @@ STANDIN_API void mxFree(void *block) {
   std::free(node);
 }
 
-STANDIN_API mxArray *mxCreateDoubleMatrix_700(int rows, int cols,
-                                              mxComplexity flag) {
+STANDIN_API mxArray *mxCreateDoubleMatrix_700(int rows, int cols, mxComplexity flag) {
   CallState &call = activeCall("mxCreateDoubleMatrix_700");
   ++call.result.createCalls;
-  if (call.result.createCalls == call.options.failCreateAt)
-    endCall(call, "Out of memory.", true);
-  if (rows < 0 || cols < 0)
-    endCall(call, "Requested array dimensions must not be negative.", true);
+  if (call.result.createCalls == call.options.failCreateAt) endCall(call, "Out of memory.", true);
+  if (rows < 0 || cols < 0) endCall(call, "Requested array dimensions must not be negative.", true);
   const unsigned long long count =
       static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(cols);
   const unsigned long long bytes = count * sizeof(double) * (flag == mxCOMPLEX ? 2 : 1);
   chargeMemory(call, bytes);
   if (count > SIZE_MAX / (2 * sizeof(double))) endCall(call, "Out of memory.", true);
-  mxArray *array = newArray(StandinDouble, static_cast<mwSize>(rows),
-                            static_cast<mwSize>(cols), flag == mxCOMPLEX, false,
-                            static_cast<mwSize>(count));
+  mxArray *array = newArray(StandinDouble, static_cast<mwSize>(rows), static_cast<mwSize>(cols),
+                            flag == mxCOMPLEX, false, static_cast<mwSize>(count));
   if (array == nullptr) endCall(call, "Out of memory.", true);
   array->nextCreated = call.created;
   call.created = array;

@@ -40,14 +40,13 @@ typedef enum {
 // claim 2^31 or more rows while holding little: reading past the block is
 // then caught by AddressSanitizer or valgrind. With 0 elements the data
 // pointer is null, as the host gives for empty arrays.
-STANDIN_API mxArray *standinNewArray(StandinClass cls, mwSize rows, mwSize cols,
-                                     int complex, int sparse, mwSize elements);
+STANDIN_API mxArray *standinNewArray(StandinClass cls, mwSize rows, mwSize cols, int complex,
+                                     int sparse, mwSize elements);
 
 // A full real (imag null) or complex double matrix holding rows * cols
 // elements copied from `real` and `imag` (column-major); a null `real` gives
 // zeros.
-STANDIN_API mxArray *standinNewDoubleMatrix(mwSize rows, mwSize cols,
-                                            const double *real,
+STANDIN_API mxArray *standinNewDoubleMatrix(mwSize rows, mwSize cols, const double *real,
                                             const double *imag);
 
 // Destroys an array made by standinNewArray/standinNewDoubleMatrix or handed
@@ -59,8 +58,7 @@ STANDIN_API mwSize standinElementCount(const mxArray *array);  // held, not clai
 STANDIN_API void *standinRealData(const mxArray *array);       // null when empty
 STANDIN_API void *standinImagData(const mxArray *array);       // null when real
 
-typedef void (*StandinEntry)(int nlhs, mxArray *plhs[], int nrhs,
-                             const mxArray *prhs[]);
+typedef void (*StandinEntry)(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 
 typedef struct {
   // 0: never. k >= 1: the k-th mxMalloc of the call ends the call with the
@@ -74,8 +72,8 @@ typedef struct {
 } StandinCallOptions;
 
 typedef struct {
-  int ok;         // 1: the entry point returned; 0: the call ended in an error
-  int hostError;  // the error came from the host itself (out of memory, ...)
+  int ok;             // 1: the entry point returned; 0: the call ended in an error
+  int hostError;      // the error came from the host itself (out of memory, ...)
   char message[512];  // the error message when !ok, else empty
 
   long mallocCalls;  // mxMalloc requests, including a failed one
@@ -89,10 +87,10 @@ typedef struct {
   long badFrees;          // mxFree of a pointer that is no live block of the call
   long outputsMissing;    // ok: slots 0 .. nlhs-1 the call left empty
 
-  long problems;         // misuse of the host seen in this call (bad frees,
-                         // writes past the output slots, a slot holding an
-                         // array the call did not create, ...)
-  char problem[512];     // the first one, in words
+  long problems;      // misuse of the host seen in this call (bad frees,
+                      // writes past the output slots, a slot holding an
+                      // array the call did not create, ...)
+  char problem[512];  // the first one, in words
 } StandinCallResult;
 
 // Calls `entry` as the host does. plhs must have room for max(nlhs, 1)
@@ -107,8 +105,7 @@ typedef struct {
 // blocks unfilled (for valgrind's uninitialised-value checks); otherwise each
 // block is filled with a non-zero pattern (NaN as doubles, a huge value as
 // 32-bit integers) so that memory used before being set shows.
-STANDIN_API StandinCallResult standinCall(StandinEntry entry, int nlhs,
-                                          mxArray *plhs[], int nrhs,
+STANDIN_API StandinCallResult standinCall(StandinEntry entry, int nlhs, mxArray *plhs[], int nrhs,
                                           const mxArray *const prhs[],
                                           const StandinCallOptions *options);
 

@@ -78,8 +78,8 @@ void behaves(int, mxArray *plhs[], int, const mxArray *[]) {
 struct Expected {
   int ok;
   const char *message;
-  long scratchLeaked, scratchReclaimed, arraysDestroyed, arraysStray, badFrees,
-      outputsMissing, problems;
+  long scratchLeaked, scratchReclaimed, arraysDestroyed, arraysStray, badFrees, outputsMissing,
+      problems;
 };
 
 struct Case {
@@ -96,16 +96,29 @@ TEST(StandinHost, ReportsWhatACallDid) {
       {"leaks a block", leaksABlock, 0, {}, {1, "", 1, 0, 0, 0, 0, 0, 0}},
       {"frees a foreign pointer", freesAForeignPointer, 0, {}, {1, "", 0, 0, 0, 0, 1, 0, 1}},
       {"frees twice", freesTwice, 0, {}, {1, "", 0, 0, 0, 0, 1, 0, 1}},
-      {"creates, then fails", createsThenFails, 1, {}, {0, "broken on purpose", 0, 1, 1, 0, 0, 0, 0}},
+      {"creates, then fails",
+       createsThenFails,
+       1,
+       {},
+       {0, "broken on purpose", 0, 1, 1, 0, 0, 0, 0}},
       {"writes past the slots", writesPastTheSlots, 1, {}, {1, "", 0, 0, 0, 1, 0, 0, 1}},
       {"creates and drops an array", createsAndDropsAnArray, 1, {}, {1, "", 0, 0, 0, 1, 0, 0, 0}},
       {"fills one of two slots", fillsOnlyTheFirstSlot, 2, {}, {1, "", 0, 0, 0, 0, 0, 1, 0}},
       {"returns its argument", returnsItsArgument, 1, {}, {1, "", 0, 0, 0, 0, 0, 0, 1}},
-      {"second block refused", takesThreeBlocks, 0, {2, 0, 0},
+      {"second block refused",
+       takesThreeBlocks,
+       0,
+       {2, 0, 0},
        {0, "Out of memory.", 0, 1, 0, 0, 0, 0, 0}},
-      {"beyond the memory limit", asksTooMuch, 0, {0, 0, 1000},
+      {"beyond the memory limit",
+       asksTooMuch,
+       0,
+       {0, 0, 1000},
        {0, "Out of memory.", 0, 0, 0, 0, 0, 0, 0}},
-      {"second creation refused", createsTwo, 2, {0, 2, 0},
+      {"second creation refused",
+       createsTwo,
+       2,
+       {0, 2, 0},
        {0, "Out of memory.", 0, 0, 1, 0, 0, 0, 0}},
   };
   for (const Case &c : cases) {

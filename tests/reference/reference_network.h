@@ -9,11 +9,11 @@
 
 struct ReferenceNetwork {
   std::int32_t N = 0, L = 0, Nb = 0, Na = 1;
-  std::vector<double> x;         // N x L, column-major
-  std::vector<std::int32_t> d;   // L delays
-  std::vector<double> b;         // L x Nb
-  std::vector<double> a;         // L x Na
-  std::vector<double> A;         // L x L
+  std::vector<double> x;        // N x L, column-major
+  std::vector<std::int32_t> d;  // L delays
+  std::vector<double> b;        // L x Nb
+  std::vector<double> a;        // L x Na
+  std::vector<double> A;        // L x L
 };
 
 struct ReferenceOutput {
