@@ -10,7 +10,7 @@ want=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686
   wine wine64 wine32:i386
   g++-aarch64-linux-gnu qemu-user
-  octave liboctave-dev gnuplot-nox fonts-freefont-otf
+  octave liboctave-dev octave-parallel gnuplot-nox fonts-freefont-otf
   valgrind binutils file
 )
 if [ "${1:-}" = "--demo" ]; then
