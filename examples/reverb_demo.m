@@ -114,8 +114,12 @@ reverb_gain = sqrt(10 ^ (3 / 10) / mean(sum(ir .^ 2, 1)));
 mixed = [dry, dry] + reverb_gain * wet;
 
 %% 6. Write WAV files
-% 16-bit files, each scaled to peak at -1 dBFS. (16 bits leave 96 dB for
-% the tail to fade into noise, enough to hear it die away.)
+% 32-bit floating-point files, each scaled to peak at -1 dBFS. Their
+% rounding noise lies far below anything audible, so the tail fades into
+% the silence of the room it is played in rather than into the file's own
+% noise (a 16-bit file puts that at -96 dB, which a tail played loud
+% reaches while still audible). BitsPerSample 32 gives a float file in
+% both MATLAB and Octave; 24 gives 32-bit integers in Octave 7.
 peak = 10 ^ (-1 / 20);
 files = struct('name', {'impulse_response.wav', 'dry.wav', 'reverberated.wav'}, ...
                'signal', {ir, dry, mixed});
@@ -123,7 +127,7 @@ fprintf('\n');
 for k = 1:numel(files)
   file = fullfile(output_dir, files(k).name);
   s = files(k).signal;
-  audiowrite(file, peak * s / max(abs(s(:))), fs);
+  audiowrite(file, peak * s / max(abs(s(:))), fs, 'BitsPerSample', 32);
   fprintf('wrote %s\n', file);
 end
 
@@ -140,19 +144,36 @@ if ~show_figures
   page = [{'visible', 'off'}, page];
 end
 
-% The impulse response: sparse early echoes, then a dense decaying tail.
-h = figure(page{:});
+% The impulse response: sparse early echoes, then a dense tail, whose
+% level in dB falls in a straight line, as an exponential decay does.
+tall = page;
+tall{end} = [0 0 10 8];
+h = figure(tall{:});
 ir_time = (0:ir_length - 1)' / fs;
-subplot(2, 1, 1);
+subplot(3, 1, 1);
 plot(ir_time, ir(:, 1), ir_time, ir(:, 2));
 ylabel('amplitude');
 title('Impulse response of the 16-line network');
 legend('left', 'right');
-subplot(2, 1, 2);
+subplot(3, 1, 2);
 early = ir_time < 0.25;
 plot(1000 * ir_time(early), ir(early, 1), 1000 * ir_time(early), ir(early, 2));
 xlabel('time (ms)'); ylabel('amplitude');
 title('The first 250 ms: single echoes become a dense tail');
+% The envelope: the level of both channels in 10 ms frames, and the
+% broadband energy decay curve (decay_time.m), both in dB below their
+% start.
+subplot(3, 1, 3);
+frame_length = round(0.01 * fs);
+frames = floor(ir_length / frame_length);
+frame_energy = sum(reshape(sum(ir(1:frames * frame_length, :) .^ 2, 2), frame_length, frames), 1);
+envelope_db = 10 * log10(frame_energy / max(frame_energy) + eps);
+[~, broadband_edc_db] = decay_time(ir, fs, []);
+plot(((1:frames) - 0.5) * frame_length / fs, envelope_db, ir_time, broadband_edc_db);
+ylim([-100 0]); grid on;
+xlabel('time (s)'); ylabel('level (dB)');
+title('Envelope: level in 10 ms frames, and the energy still to come');
+legend('10 ms frames (re loudest)', 'energy decay curve (re total)');
 file = fullfile(output_dir, 'impulse_response.png');
 print(h, png, file);
 if ~show_figures, close(h); end
@@ -197,11 +218,13 @@ for k = 1:numel(starts)
   spectrum = fft(taper .* mixed(starts(k) + (0:frame - 1), 1));
   stft(:, k) = spectrum(1:frame / 2 + 1);
 end
-level_db = 20 * log10(abs(stft) + eps);
+level_db = 20 * log10(abs(stft) / max(abs(stft(:))) + eps);   % 0 dB: the loudest
 h = figure(page{:});
 imagesc((starts + frame / 2) / fs, (0:frame / 2) * fs / frame / 1000, level_db);
 axis xy; ylim([0 20]);
-caxis(max(level_db(:)) + [-90 0]);       % the top 90 dB: dark is quiet
+caxis([-90 0]);                          % the top 90 dB: dark is quiet
+scale = colorbar();
+ylabel(scale, 'level (dB, 0 at the loudest)');
 xlabel('time (s)'); ylabel('frequency (kHz)');
 title('Spectrogram of the reverberated test signal (90 dB range)');
 file = fullfile(output_dir, 'spectrogram.png');
