@@ -3,7 +3,8 @@
 // against the reference loop run in the same mode (compiled with
 // -frounding-math, so that the compiler keeps its operations as written).
 // Rounding to nearest is held everywhere else; these are the other modes
-// the README names. Rounding downward is not among them: there x - (+0)
+// the README names (flush-to-zero and denormals-are-zero on x86, whose
+// bits this test knows). Rounding downward is not among them: there x - (+0)
 // and x + (-0) are not x for a zero x, identities the kernels rely on, so
 // a zero can come out with the other sign (an added Downward row fails on
 // a general-kernel network of these shapes).
@@ -20,10 +21,15 @@
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
+#define QUORVANE_TEST_MXCSR 1
+#endif
 
 namespace {
 
+#ifdef QUORVANE_TEST_MXCSR
+// x86's flush-to-zero and denormals-are-zero bits, in MXCSR.
 const unsigned flushToZero = 0x8000, denormalsAreZero = 0x40;
+#endif
 
 struct Mode {
   const char *name;
@@ -34,26 +40,33 @@ struct Mode {
 const Mode modes[] = {
     {"Upward", FE_UPWARD, 0},
     {"TowardZero", FE_TOWARDZERO, 0},
+#ifdef QUORVANE_TEST_MXCSR
     {"FlushToZero", FE_TONEAREST, flushToZero},
     {"DenormalsAreZero", FE_TONEAREST, denormalsAreZero},
     {"FlushAndDenormalsAreZero", FE_TONEAREST, flushToZero | denormalsAreZero},
+#endif
 };
 
 // The mode for one scope, and the caller's back after it.
 class ModeScope {
  public:
-  explicit ModeScope(const Mode &mode) : rounding_(std::fegetround()), mxcsr_(_mm_getcsr()) {
+  explicit ModeScope(const Mode &mode) : rounding_(std::fegetround()) {
     std::fesetround(mode.rounding);
-    _mm_setcsr(_mm_getcsr() | mode.mxcsrBits);
+#ifdef QUORVANE_TEST_MXCSR
+    mxcsr_ = _mm_getcsr();
+    _mm_setcsr(mxcsr_ | mode.mxcsrBits);
+#endif
   }
   ~ModeScope() {
+#ifdef QUORVANE_TEST_MXCSR
     _mm_setcsr(mxcsr_);
+#endif
     std::fesetround(rounding_);
   }
 
  private:
   int rounding_;
-  unsigned mxcsr_;
+  unsigned mxcsr_ = 0;
 };
 
 // Shapes that reach every kernel: a single line, narrow networks per
@@ -110,5 +123,3 @@ INSTANTIATE_TEST_SUITE_P(Modes, RoundingModes, ::testing::ValuesIn(modes),
                          });
 
 }  // namespace
-
-#endif
