@@ -66,7 +66,9 @@ class ModeScope {
 
  private:
   int rounding_;
-  unsigned mxcsr_ = 0;
+#ifdef QUORVANE_TEST_MXCSR
+  unsigned mxcsr_;
+#endif
 };
 
 // Shapes that reach every kernel: a single line, narrow networks per
