@@ -7,7 +7,8 @@
 // bits this test knows). Rounding downward is not among them: there x - (+0)
 // and x + (-0) are not x for a zero x, identities the kernels rely on, so
 // a zero can come out with the other sign (an added Downward row fails on
-// a general-kernel network of these shapes).
+// the Na = 1 networks here, in every kernel: the compiler folds a
+// subtraction of the empty recursion sum, +0, into nothing).
 #include <cfenv>
 #include <random>
 #include <string>
@@ -74,7 +75,8 @@ class ModeScope {
 // Shapes that reach every kernel: a single line, narrow networks per
 // sample (with delays of 0 and 1 among long ones), wide ones through rows
 // and in blocks, a line count that leaves padding lanes, and a signal short
-// enough for the general kernel.
+// enough for the general kernel; first-order and longer filters, and
+// Na = 1, where a recursion sum of no terms is subtracted.
 struct ModeShape {
   std::int32_t N, L, dMin, dMax, Nb, Na;
 };
@@ -82,7 +84,8 @@ struct ModeShape {
 const ModeShape shapes[] = {
     {300, 1, 0, 0, 2, 2},  {400, 3, 0, 200, 2, 2},   {500, 7, 1, 300, 3, 3},
     {600, 21, 0, 5, 2, 2}, {800, 13, 40, 300, 2, 4}, {900, 40, 64, 400, 4, 4},
-    {10, 5, 0, 20, 2, 1},
+    {10, 5, 0, 20, 2, 1},  {300, 1, 3, 3, 1, 1},     {400, 3, 0, 200, 2, 1},
+    {600, 21, 0, 5, 1, 1}, {900, 40, 64, 400, 2, 1},
 };
 
 void PrintTo(const Mode &m, std::ostream *os) { *os << m.name; }
