@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "bench/straightforward.h"
 #include "core/targets/processor_support.h"
 
 namespace {
@@ -60,16 +59,10 @@ bool loopsToTime(int *argc, char **argv, std::vector<Loop> *loops) {
 
 KernelChoice render(const Loop &loop, const BenchNetwork &net, double *Y, double *ysum,
                     DelayNetworkAllocate allocate, DelayNetworkRelease release) {
-  if (!loop.straightforward)
-    return runDelayNetworkOn(loop.asked, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
-                             net.Nb, net.a.data(), net.Na, net.A.data(), Y, ysum, allocate,
-                             release);
-  runStraightforward(net.x.data(), net.N, net.L, net.d.data(), net.b.data(), net.Nb, net.a.data(),
-                     net.Na, net.A.data(), Y, ysum, allocate, release);
-  KernelChoice general = {};
-  general.kernel = generalKernel;
-  general.target = noTarget;
-  return general;
+  // The straightforward loop asks for no target: core's general kernel,
+  // the recursion exactly as written, whatever the shape.
+  return runDelayNetworkOn(loop.asked, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
+                           net.Nb, net.a.data(), net.Na, net.A.data(), Y, ysum, allocate, release);
 }
 
 std::string describe(const KernelChoice &c) {

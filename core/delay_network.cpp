@@ -85,18 +85,6 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
   return choice;
 }
 
-NetworkCall callOf(const double *x, const double *b, const double *a, const double *A, double *Y,
-                   double *ysum) {
-  NetworkCall call;
-  call.x = x;
-  call.b = b;
-  call.a = a;
-  call.A = A;
-  call.Y = Y;
-  call.ysum = ysum;
-  return call;
-}
-
 }  // namespace
 
 KernelChoice runDelayNetworkOn(const TargetTable &table, std::int32_t asked, const double *x,
@@ -109,7 +97,7 @@ KernelChoice runDelayNetworkOn(const TargetTable &table, std::int32_t asked, con
   double *s = static_cast<double *>(allocate(8 * count));
   double *y = static_cast<double *>(allocate(8 * count));
   const KernelChoice choice =
-      runOnScratch(table, asked, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
+      runOnScratch(table, asked, NetworkCall{x, b, a, A, Y, ysum}, N, L, d, Nb, Na, s, y);
   release(s);
   release(y);
   return choice;
@@ -140,5 +128,6 @@ void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
                               const std::int32_t *d, const double *b, std::int32_t Nb,
                               const double *a, std::int32_t Na, const double *A, double *Y,
                               double *ysum, double *s, double *y) {
-  runOnScratch(targetTable(), fastestTarget, callOf(x, b, a, A, Y, ysum), N, L, d, Nb, Na, s, y);
+  runOnScratch(targetTable(), fastestTarget, NetworkCall{x, b, a, A, Y, ysum}, N, L, d, Nb, Na, s,
+               y);
 }

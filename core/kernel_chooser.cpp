@@ -49,10 +49,8 @@ struct ProcessorAnswer {
 // that one runs per sample.
 std::int32_t targetFor(const TargetTable &table, std::int32_t first, bool mayAsk,
                        const NetworkShape &shape, ProcessorAnswer &processor) {
-  const bool standIn = table.rows[first].standIn;
   for (std::int32_t r = first; r != noTarget; r = nextOfKind(table, r)) {
     const Target &row = table.rows[r];
-    if (row.standIn != standIn) continue;
     if (row.needs != 0 && (!mayAsk || !processor.has(row.needs))) continue;
     if (row.sampleMostLines == 0) {
       const std::int32_t next = nextOfKind(table, r);
@@ -79,18 +77,21 @@ void choosePerSample(const Target &row, const NetworkShape &shape, KernelChoice 
 // network's width and the room in the blocks allow; false when even
 // one-sample blocks do not fit.
 bool chooseBlocks(const Target &row, const NetworkShape &shape, KernelChoice &c) {
-  c.kernel = blockKernel;
-  c.lagged = shape.dMin >= 2;
-  std::int32_t B = c.lagged ? shape.dMin / 2 : 1;
+  const bool lagged = shape.dMin >= 2;
+  std::int32_t B = lagged ? shape.dMin / 2 : 1;
   if (B > longestBlock(shape.L)) B = longestBlock(shape.L);
   if (B > shape.N) B = shape.N;
   // A power of two, so that blocks tile the input ring exactly.
   while (B & (B - 1)) B &= B - 1;
+  bool wholeLines = false;
   for (; B > 0; B >>= 1) {
-    c.wholeOutputLines = B >= outputLineDoubles && shape.outputsAligned;
-    if (blockOutputRows(shape, row.lanes, B, c.lagged, c.wholeOutputLines) > 0) break;
+    wholeLines = B >= outputLineDoubles && shape.outputsAligned;
+    if (blockOutputRows(shape, row.lanes, B, lagged, wholeLines) > 0) break;
   }
   if (B == 0) return false;
+  c.kernel = blockKernel;
+  c.lagged = lagged;
+  c.wholeOutputLines = wholeLines;
   c.blockLength = B;
   const std::int64_t outputBytes = 8 * std::int64_t(shape.L) * shape.N;
   c.streamOutputs = c.wholeOutputLines && outputBytes >= streamingOutputBytes;
@@ -105,7 +106,7 @@ KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const Ne
   KernelChoice c = {};
   c.kernel = generalKernel;
   c.target = noTarget;
-  if (shape.N < fewestSamples || shape.L == 0) return c;
+  if (asked == noTarget || shape.N < fewestSamples || shape.L == 0) return c;
   // A single line is one recursion chain, which lanes would not shorten.
   if (shape.L == 1) {
     c.kernel = lineKernel;
@@ -130,12 +131,7 @@ KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const Ne
   if (takesPerSample(row, shape)) {
     choosePerSample(row, shape, c);
   } else if (!chooseBlocks(row, shape, c)) {
-    const bool askedProcessor = c.askedProcessor;
-    c = KernelChoice();
-    c.kernel = generalKernel;
-    c.target = noTarget;
-    c.askedProcessor = askedProcessor;
-    return c;
+    return c;  // even one-sample blocks leave no room: the general kernel
   }
   c.target = target;
   return c;

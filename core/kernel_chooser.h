@@ -15,7 +15,8 @@
 // fastestTarget (what every ordinary call asks), a row of the table
 // (forced, for tests and the benchmark: that row where the processor has
 // it and its kernels take the network, else the next of its kind, native
-// or stand-in, that does), or noTarget (the general kernel). askProcessor
+// or stand-in, that does), or noTarget (the general kernel, whatever the
+// shape: the yardstick the benchmark times). askProcessor
 // answers with the features the processor has (processor_support.h); it
 // is called at most once, and not at all where no row that needs a
 // feature is considered.

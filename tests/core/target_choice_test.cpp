@@ -109,6 +109,7 @@ const ChoiceCase choiceCases[] = {
     {"FewSamples", fastest, allFeatures, 15, 8, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
     {"NoLines", fastest, allFeatures, 4800, 0, 0, 0, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
     {"GeneralAsked", none, allFeatures, 4800, 8, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
+    {"GeneralAskedSingleLine", none, allFeatures, 4800, 1, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
     // Too little work to win a question's cost back: the baseline row.
     {"SmallCallAsksNothing", fastest, allFeatures, 64, 4, 0, 10, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 0},
     // Forced rows: the row itself where the processor has it, else the
