@@ -95,7 +95,7 @@ std::string delaysText(const BenchCase &c) {
   return text;
 }
 
-BenchNetwork makeBenchNetwork(const BenchCase &c) {
+BenchNetwork makeBenchCoefficients(const BenchCase &c) {
   BenchNetwork net;
   net.N = c.N;
   net.L = c.L;
@@ -133,6 +133,12 @@ BenchNetwork makeBenchNetwork(const BenchCase &c) {
   }
 
   net.A = orthogonalMatrix(c.L, rng);
+  return net;
+}
+
+BenchNetwork makeBenchNetwork(const BenchCase &c) {
+  BenchNetwork net = makeBenchCoefficients(c);
+  const std::size_t L = static_cast<std::size_t>(c.L);
 
   // White noise on every line: a cheap generator, the values are immaterial.
   net.x.resize(static_cast<std::size_t>(net.N) * L);

@@ -45,5 +45,9 @@ struct BenchNetwork {
 };
 
 BenchNetwork makeBenchNetwork(const BenchCase &c);
+// The same network without its signal (x empty): what a benchmark needs
+// to know of a case's shape when it is registered, before any network is
+// kept.
+BenchNetwork makeBenchCoefficients(const BenchCase &c);
 
 #endif

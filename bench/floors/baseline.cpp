@@ -1,5 +1,6 @@
 // The floors in two lanes (SSE2 on x86, NEON on arm64: every processor of
-// either has them) and in scalars, as the general and line kernels run.
+// either has them) and in scalars, as the general and line kernels run, and
+// the chain floor, which is scalar whatever ran.
 #include <cstdint>
 
 #include "bench/floors/floor_set.h"
@@ -24,3 +25,8 @@ FloorSet vector2Floors() {
   return {2, PeakChains<Vector2Lanes>::value, recursion2, peak2, memory2};
 }
 FloorSet scalarFloors() { return {1, PeakChains<ScalarLanes>::value, recursion1, peak1, memory1}; }
+
+void chainFloor(const ChainRun &run) {
+  if (run.multiplies) feedbackChain<ScalarLanes, true>(run);
+  else feedbackChain<ScalarLanes, false>(run);
+}

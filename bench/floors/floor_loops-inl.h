@@ -59,6 +59,34 @@ bool recursionFloor(const RecursionRun &run, std::int32_t Na) {
   return run.multiplies ? recursionOf<S, true>(run, Na) : recursionOf<S, false>(run, Na);
 }
 
+// One traversal of a line's cycle per step: the feedback gain times the
+// line's output, then its feedback sum's later adds and the input's, the
+// numerator tap times that sum, the numerator's later adds, the
+// subtraction of the recursion's sum and the division (or the multiply by
+// the divisor's exact reciprocal). Each operation takes the one before as
+// an operand; every other operand comes from memory, off the chain, as in
+// the loop. Compiled without fast-math, no adds may be reassociated, so
+// the compiler keeps the order and leaves it scalar.
+template <class S, bool Multiplies>
+void feedbackChain(const ChainRun &run) {
+  typedef typename S::V V;
+  const V gain = S::load(run.factors), tap = S::load(run.factors + 1);
+  const V divisor = S::load(run.factors + 2);
+  const double *feedback = run.addends, *numerator = run.addends + run.feedbackAdds;
+  const double *recursion = numerator + run.numeratorAdds;
+  const std::int32_t F = run.feedbackAdds, G = run.numeratorAdds;
+  V y = S::load(run.last);
+  for (long i = 0; i < run.steps; ++i) {
+    V s = S::mul(gain, y);
+    for (std::int32_t k = 0; k < F; ++k) s = S::add(s, S::load(feedback + k));
+    V num = S::mul(tap, s);
+    for (std::int32_t k = 0; k < G; ++k) num = S::add(num, S::load(numerator + k));
+    const V difference = S::sub(num, S::load(recursion));
+    y = Multiplies ? S::mul(difference, divisor) : S::div(difference, divisor);
+  }
+  S::store(run.last, y);
+}
+
 // Chains that keep the units busy without spilling: 6 of each in 16
 // registers, 12 in 32. A constant, never code of the target's.
 template <class S>

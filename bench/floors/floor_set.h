@@ -38,6 +38,21 @@ struct MemoryRun {
   const double *zero;  // one vector of +0
 };
 
+// One line's loop-carried cycle through its feedback and its numerator
+// (floors.cpp says which operations), traversed steps times.
+struct ChainRun {
+  // feedbackAdds + numeratorAdds + 1 values, the operands off the chain:
+  // the feedback's other terms and the input sample, the numerator's other
+  // terms, and the recursion's sum.
+  const double *addends;
+  std::int32_t feedbackAdds, numeratorAdds;
+  const double *factors;  // three: the feedback gain, the numerator tap and
+                          // the divisor (its reciprocal when `multiplies`)
+  bool multiplies;
+  long steps;
+  double *last;  // the chain's last output
+};
+
 struct FloorSet {
   std::int32_t lanes, peakChains;
   bool (*recursion)(const RecursionRun &run, std::int32_t Na);  // false: no chain for Na
@@ -50,5 +65,9 @@ FloorSet avx512Floors();
 FloorSet avx2Floors();
 FloorSet vector2Floors();  // SSE2 or NEON: the baseline of either
 FloorSet scalarFloors();
+
+// The chain in scalars, as the baseline compiles them: it is one line's
+// operations in turn, with no lanes to fill.
+void chainFloor(const ChainRun &run);
 
 #endif

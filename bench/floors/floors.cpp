@@ -86,6 +86,94 @@ void memoryBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
   state.SetLabel("blocks of " + std::to_string(run.block) + (run.streaming ? ", Y streamed" : ""));
 }
 
+// A line's loop-carried cycle. y(i, j) enters its own feedback sum at term
+// k = j, the sum's later terms and the input sample x are added to it in
+// order, and the s(i, j) that makes is first read by the numerator d_j + k0
+// samples on, at term k0 (0, or 1 for a delay-0 line, whose term 0 reads x
+// before the feedback is added; with Nb = 1 it has no cycle). From there
+// the numerator's later terms, the subtraction of the recursion's sum and
+// the division make y(i + d_j + k0, j). Every sum runs from +0 in
+// increasing k and every operation rounds on its own, so no kernel can
+// take an operation off it without changing a sum's order; its other
+// operands are ready long before it needs them. A sum's first add, onto
+// +0, is left out: it rounds nothing and only turns a -0 into +0, and
+// without it the floor stays below any kernel whatever it does for that
+// zero's sign. The line's own recursion, y(i - 1) to y(i), is a cycle too,
+// but the recursion floor covers it.
+struct ChainCycle {
+  std::int32_t line, delay, samples;  // samples: one traversal's length
+  std::int32_t feedbackAdds;          // the feedback's adds and x's
+  std::int32_t numeratorAdds;         // the numerator's, before the subtraction
+  double divisor;                     // a(j, 0)
+  bool multiplies;  // a(j, 0) has an exact reciprocal: a multiply may stand for the division
+
+  std::int32_t adds() const { return feedbackAdds + numeratorAdds + 1; }
+  // Whether this cycle is at least as slow per sample as `other`, whatever
+  // the latencies of an add, a multiply and a division: no longer, with no
+  // fewer adds (every cycle has two multiplies besides), and a division
+  // where the other has one.
+  bool atLeastAsSlowAs(const ChainCycle &other) const {
+    return samples <= other.samples && adds() >= other.adds() && (!multiplies || other.multiplies);
+  }
+};
+
+// The cycles that may be the slowest per sample on some processor: every
+// line's but those another line's is at least as slow as (for one equally
+// slow, the first line's). With the delays the benchmark's cases have,
+// that is one line's; timing each that is left takes no knowledge of this
+// processor's latencies.
+std::vector<ChainCycle> slowestCycles(const BenchNetwork &net) {
+  std::vector<ChainCycle> cycles;
+  for (std::int32_t j = 0; j < net.L; ++j) {
+    const std::int32_t delay = net.d[static_cast<std::size_t>(j)];
+    if (delay == 0 && net.Nb < 2) continue;
+    const double divisor = net.a[static_cast<std::size_t>(j)];
+    // Term j's add (none for line 0: that one is onto +0), the L-1-j later
+    // ones and x's; from term k0, Nb-1-k0 later adds and, for k0 = 1, the
+    // add onto term 0.
+    cycles.push_back({j, delay, delay + (delay == 0 ? 1 : 0),
+                      (j == 0 ? 0 : 1) + (net.L - 1 - j) + 1, net.Nb - 1, divisor,
+                      hasExactReciprocal(divisor)});
+  }
+  std::vector<ChainCycle> slowest;
+  for (std::size_t p = 0; p < cycles.size(); ++p) {
+    bool covered = false;
+    for (std::size_t q = 0; q < cycles.size() && !covered; ++q)
+      covered = q != p && cycles[q].atLeastAsSlowAs(cycles[p]) &&
+                (q < p || !cycles[p].atLeastAsSlowAs(cycles[q]));
+    if (!covered) slowest.push_back(cycles[p]);
+  }
+  return slowest;
+}
+
+void chainBenchmark(benchmark::State &state, ChainCycle cycle) {
+  // Contractive and positive: each traversal makes 0.25 y plus positive
+  // operands (the feedback's, 0.25 to 0.5 each, halved; the numerator's,
+  // 0.125 each, less 0.0625, all times the divisor before dividing by it),
+  // so y settles on a normal value whatever the number of adds.
+  const std::size_t F = static_cast<std::size_t>(cycle.feedbackAdds);
+  const std::size_t G = static_cast<std::size_t>(cycle.numeratorAdds);
+  std::vector<double> addends(F + G + 1);
+  for (std::size_t k = 0; k < F; ++k) addends[k] = 0.25 + 0.25 * double(k) / double(F);
+  for (std::size_t k = 0; k < G; ++k) addends[F + k] = 0.125 * cycle.divisor;
+  addends[F + G] = 0.0625 * cycle.divisor;
+  const double factors[3] = {0.5, 0.5 * cycle.divisor,
+                             cycle.multiplies ? exactReciprocal(cycle.divisor) : cycle.divisor};
+  double last = 1.0;
+  const long steps = 1 << 17;
+  const ChainRun run = {addends.data(), cycle.feedbackAdds, cycle.numeratorAdds,
+                        factors,        cycle.multiplies,   steps,
+                        &last};
+  for (auto _ : state) chainFloor(run);
+  if (!std::isnormal(last)) state.SkipWithError("the chain ran into values that are not normal");
+  state.counters["per_sample"] = timePer(double(steps) * cycle.samples);
+  state.SetLabel("line " + std::to_string(cycle.line) + ", delay " + std::to_string(cycle.delay) +
+                 ": a cycle of " + std::to_string(cycle.samples) +
+                 (cycle.samples == 1 ? " sample, " : " samples, ") +
+                 (cycle.multiplies ? "3 multiplies, " : "2 multiplies, ") +
+                 std::to_string(cycle.adds()) + " adds" + (cycle.multiplies ? "" : ", a division"));
+}
+
 void peakBenchmark(benchmark::State &state) {
   const FloorSet floors = floorsFor(widestTarget() ? widestTarget()->lanes : 1);
   const std::size_t W = static_cast<std::size_t>(floors.lanes);
@@ -154,6 +242,11 @@ void registerFloors(const BenchCase &c, const std::vector<Loop> &loops) {
     floorBenchmark(
         benchmark::RegisterBenchmark((floor + "/memory").c_str(), memoryBenchmark, &c, loop));
   }
+  // Scalar whatever ran, so one per case.
+  for (const ChainCycle &cycle : slowestCycles(makeBenchCoefficients(c)))
+    floorBenchmark(benchmark::RegisterBenchmark(
+        ("floor/" + name + "/chain/line:" + std::to_string(cycle.line)).c_str(), chainBenchmark,
+        cycle));
   floorBenchmark(
       benchmark::RegisterBenchmark(("fresh_page/" + name).c_str(), freshPageBenchmark, &c));
 }

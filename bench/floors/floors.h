@@ -9,6 +9,11 @@
 //   memory     x read and Y written once, in the kernel's blocks and stores.
 //   peak       separate multiplies and adds in the widest vectors: the
 //              arithmetic floor is a case's multiply-add pairs at that rate.
+//   chain      the loop-carried cycle of the line that may be slowest per
+//              sample, in scalars: its output through its own feedback
+//              sum's ordered adds and x's, d_j (or 1) samples on the
+//              numerator's, the subtraction and the division, divided by
+//              the samples it spans. Scalar whatever ran: one per case.
 //   fresh page one write into each fresh page: a cold render's system part.
 #ifndef QUORVANE_BENCH_FLOORS_FLOORS_H
 #define QUORVANE_BENCH_FLOORS_FLOORS_H
@@ -20,7 +25,7 @@
 
 void registerPeak();
 // The recursion and memory floors of each of quorvane's loops, and the
-// case's time per fresh page.
+// case's chain floor and time per fresh page.
 void registerFloors(const BenchCase &c, const std::vector<Loop> &loops);
 
 #endif
