@@ -104,9 +104,14 @@ def main(path):
         ref_cold_run, cold_run = (runs.get(f"render/{case}/{l}/cold") for l in ("straightforward", loop))
         ref_warm, ref_cold, warm, cold = (ns(r) for r in (ref_warm_run, ref_cold_run, warm_run, cold_run))
         multiply_adds = L * (2 * order - 1 + L)
+        # The chain floor is scalar whatever ran, timed once per case for
+        # each line whose cycle may be the slowest: the slowest of those.
+        chains = [ns(r) for n, r in runs.items()
+                  if re.fullmatch(rf"floor/{re.escape(case)}/chain/line:\d+", n)]
         floors = {"recursion": ns(runs.get(f"floor/{case}/{loop}/recursion")),
                   "arithmetic": multiply_adds * per_pair if per_pair else None,
-                  "memory": ns(runs.get(f"floor/{case}/{loop}/memory"))}
+                  "memory": ns(runs.get(f"floor/{case}/{loop}/memory")),
+                  "chain": max((c for c in chains if c is not None), default=None)}
         measured = {k: v for k, v in floors.items() if v is not None}
         largest = max(measured, key=measured.get) if measured else None
         pages = [r.get("fresh_pages") if r else None for r in (ref_cold_run, cold_run)]
@@ -127,6 +132,7 @@ def main(path):
         bounds.append(key + [
             f"{1e9 / (warm * rate):.0f}", f"{multiply_adds / warm:.2f} G",
             *(fmt("%.1f", floors[k]) for k in ("recursion", "arithmetic", "memory")),
+            fmt("%.3g", floors["chain"]), fmt("%.1fx", ratio(warm, floors["chain"])),
             f"{largest} ({100 * measured[largest] / warm:.0f} %)" if largest else "n/a",
             fmt("%.1f MB", rss / 1e6 if rss else None) + ("" if rss is None else
                                                           " (within)" if rss <= bound else " (over)"),
@@ -151,7 +157,8 @@ def main(path):
     print("\nWhat bounds each render:\n")
     print(table(["L", "Nb = Na", "delays", "loop", "real-time factor", "multiply-adds/s",
                  "recursion floor ns/sample", "arithmetic floor ns/sample", "memory floor ns/sample",
-                 "what bounds it (warm)", "peak RSS", "inputs + outputs + 10%", "straightforward peak RSS"],
+                 "chain floor ns/sample", "quorvane warm / chain floor", "what bounds it (warm)",
+                 "peak RSS", "inputs + outputs + 10%", "straightforward peak RSS"],
                 bounds))
     print(f"\nArithmetic peak: {fmt('%.1f G', 1 / per_pair if per_pair else None)} multiply-add pairs/s; "
           f"time per fresh page: {fmt('%.2f us', first_page / 1e3 if first_page else None)}; "
