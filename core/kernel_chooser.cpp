@@ -1,6 +1,7 @@
 #include "core/kernel_chooser.h"
 
 #include "core/kernels/block_plan.h"
+#include "core/kernels/mixed_plan.h"
 #include "core/kernels/sample_plan.h"
 
 std::int32_t sampleReach(std::int32_t mostLines, std::int32_t dMin) {
@@ -20,6 +21,14 @@ bool takesPerSample(const Target &row, const NetworkShape &shape) {
   const bool narrow = shape.L <= sampleReach(row.sampleMostLines, shape.dMin);
   if (!narrow && shape.dMin >= sampleRowsBelowDelay) return false;
   return sampleLayoutFits(shape, row.lanes);
+}
+
+// The long lines' shortest delay where the mixed kernel takes the
+// network, else 0: some lines short, but only a few, among enough lines.
+std::int32_t mixedLongDelayMin(const NetworkShape &shape) {
+  if (shape.dMin >= mixedShortBelow || shape.L < mixedFewestLines) return 0;
+  const MixedSplit split = splitShortLines(shape, mixedShortBelow);
+  return split.count > 0 ? split.longDelayMin : 0;
 }
 
 // The next row of the same kind (native or stand-in) after r, or noTarget.
@@ -46,13 +55,13 @@ struct ProcessorAnswer {
 
 // The row that runs the network from `first` on, or noTarget. A row
 // without a per-sample kernel leaves to the next of its kind the networks
-// that one runs per sample.
+// that one runs per sample, but keeps those the mixed kernel takes.
 std::int32_t targetFor(const TargetTable &table, std::int32_t first, bool mayAsk,
                        const NetworkShape &shape, ProcessorAnswer &processor) {
   for (std::int32_t r = first; r != noTarget; r = nextOfKind(table, r)) {
     const Target &row = table.rows[r];
     if (row.needs != 0 && (!mayAsk || !processor.has(row.needs))) continue;
-    if (row.sampleMostLines == 0) {
+    if (row.sampleMostLines == 0 && mixedLongDelayMin(shape) == 0) {
       const std::int32_t next = nextOfKind(table, r);
       if (next != noTarget && takesPerSample(table.rows[next], shape)) continue;
     }
@@ -73,12 +82,13 @@ void choosePerSample(const Target &row, const NetworkShape &shape, KernelChoice 
   c.fixedOrder = row.sampleFixedOrders && shape.Nb == shape.Na ? fixedOrderOf(shape.Na) : 0;
 }
 
-// The block kernel on row, its blocks as long as the smallest delay, the
-// network's width and the room in the blocks allow; false when even
-// one-sample blocks do not fit.
-bool chooseBlocks(const Target &row, const NetworkShape &shape, KernelChoice &c) {
-  const bool lagged = shape.dMin >= 2;
-  std::int32_t B = lagged ? shape.dMin / 2 : 1;
+// The block or mixed kernel on row, its blocks as long as the smallest
+// delay dMin of the lines they run, the network's width and the room in
+// the blocks allow; false when even one-sample blocks do not fit.
+bool chooseBlocks(const Target &row, const NetworkShape &shape, Kernel kernel, std::int32_t dMin,
+                  KernelChoice &c) {
+  const bool lagged = dMin >= 2;
+  std::int32_t B = lagged ? dMin / 2 : 1;
   if (B > longestBlock(shape.L)) B = longestBlock(shape.L);
   if (B > shape.N) B = shape.N;
   // A power of two, so that blocks tile the input ring exactly.
@@ -89,7 +99,7 @@ bool chooseBlocks(const Target &row, const NetworkShape &shape, KernelChoice &c)
     if (blockOutputRows(shape, row.lanes, B, lagged, wholeLines) > 0) break;
   }
   if (B == 0) return false;
-  c.kernel = blockKernel;
+  c.kernel = kernel;
   c.lagged = lagged;
   c.wholeOutputLines = wholeLines;
   c.blockLength = B;
@@ -128,9 +138,12 @@ KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const Ne
   c.askedProcessor = processor.asked;
   if (target == noTarget) return c;
   const Target &row = table.rows[target];
-  if (takesPerSample(row, shape)) {
+  const std::int32_t longDelayMin = mixedLongDelayMin(shape);
+  if (longDelayMin > 0 && chooseBlocks(row, shape, mixedKernel, longDelayMin, c)) {
+    c.shortBelow = mixedShortBelow;
+  } else if (takesPerSample(row, shape)) {
     choosePerSample(row, shape, c);
-  } else if (!chooseBlocks(row, shape, c)) {
+  } else if (!chooseBlocks(row, shape, blockKernel, shape.dMin, c)) {
     return c;  // even one-sample blocks leave no room: the general kernel
   }
   c.target = target;

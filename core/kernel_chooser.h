@@ -45,6 +45,20 @@ std::int32_t sampleReach(std::int32_t mostLines, std::int32_t dMin);
 // should stay within a 32 kB first-level cache.
 std::int32_t longestBlock(std::int32_t L);
 
+// Mixed kernel: lines whose delay is below this run per sample, the rest
+// in blocks of at least half of it (8 samples: whole lines of Y). A line
+// of a longer delay is no bound: its chain waits once in that many samples.
+const std::int32_t mixedShortBelow = 16;
+
+// Mixed kernel: the fewest lines it takes. Its long lines run in blocks of
+// 8 to 32 samples, whose stages cost about as much per sample at 12 lines
+// as the per-sample kernel's whole network; from about 24 lines, where the
+// per-sample kernel goes through rows, the blocks' feedback product wins
+// (AVX2, lines spread from delay 0 to 400: 20 lines 84 ns a sample
+// against 75 per sample, 24 lines 102 against 123, 32 lines 161 against
+// 189).
+const std::int32_t mixedFewestLines = 24;
+
 // Outputs of at least this many bytes are streamed past the cache: they
 // would not stay there for the caller anyway.
 const std::int64_t streamingOutputBytes = std::int64_t(8) << 20;

@@ -53,15 +53,12 @@ FeedbackGains regroupGains(const NetworkCall &call, const NetworkShape &shape, d
   return {copy, L, static_cast<std::size_t>(C)};
 }
 
-// RV x C is the feedback tile (vectors of samples by lines), Gmax the most
-// vectors of lines whose recursion runs side by side; both sized to the
-// register file. Spread runs a lagged block's feedback tiles between the
-// next block's recursion steps, for register files that hold a tile's sums
-// and the recursion's state together.
-template <class S, int RV, int C, int Gmax, bool Spread>
-void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
-                    double *s, double *y) {
-  BlockPlan plan = planBlock(shape, S::W, choice, s, y);
+// The run over plan, before its first block: the coefficient rows, the
+// numerator rows, the output rows a recursion reads back before the signal
+// and the inputs' lead-in set, and A regrouped where the plan has room.
+template <int C>
+BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
+                       const KernelChoice &choice, const BlockPlan &plan) {
   BlockRun run;
   run.call = &call;
   run.shape = &shape;
@@ -79,6 +76,19 @@ void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
   for (std::size_t q = 0; q < static_cast<std::size_t>(shape.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
   for (std::int32_t j = 0; j < shape.L; ++j)
     for (std::int32_t i = 0; i < shape.P; ++i) *inputAt(run, j, i) = 0.0;
+  return run;
+}
+
+// RV x C is the feedback tile (vectors of samples by lines), Gmax the most
+// vectors of lines whose recursion runs side by side; both sized to the
+// register file. Spread runs a lagged block's feedback tiles between the
+// next block's recursion steps, for register files that hold a tile's sums
+// and the recursion's state together.
+template <class S, int RV, int C, int Gmax, bool Spread>
+void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
+                    double *s, double *y) {
+  const BlockPlan plan = planBlock(shape, S::W, choice, s, y);
+  BlockRun run = startBlockRun<C>(call, shape, choice, plan);
 
   const std::int32_t B = plan.B, P = shape.P, T = shape.T;
   const std::int32_t blocks = (shape.N + B - 1) / B;

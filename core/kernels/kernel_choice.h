@@ -14,6 +14,7 @@ enum Kernel {
   lineKernel,     // a single line, in scalars
   sampleKernel,   // per sample, lanes across lines: narrow networks, short delays
   blockKernel,    // blocks of samples, lanes across samples: wide networks
+  mixedKernel,    // blocks for long lines, a few short lines per sample inside them
 };
 
 // No row of the target table: the scalar kernels, which need none.
@@ -33,14 +34,18 @@ struct KernelChoice {
   // kernel's for Nb = Na = fixedOrder, the block kernel's recursion for
   // Na = fixedOrder.
   std::int32_t fixedOrder;
-  // Block kernel: samples per block; whether block b's recursion runs
-  // before block b-1's outputs and feedback (blocks of at most half the
-  // smallest delay); whether Y is written in whole 64-byte lines, and
+  // Block and mixed kernels: samples per block; whether block b's
+  // recursion runs before block b-1's outputs and feedback (blocks of at
+  // most half the smallest delay, the long lines' in the mixed kernel,
+  // which is always lagged); whether Y is written in whole 64-byte lines, and
   // whether those are streamed past the cache.
   std::int32_t blockLength;
   bool lagged;
   bool wholeOutputLines;
   bool streamOutputs;
+  // Mixed kernel: the lines whose delay is below this run per sample (see
+  // core/kernels/mixed_plan.h); 0 for the other kernels.
+  std::int32_t shortBelow;
   // Whether the processor was asked what it supports (at most once a call).
   bool askedProcessor;
 };

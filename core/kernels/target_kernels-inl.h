@@ -15,6 +15,7 @@
 #include "core/kernels/block_kernel-inl.h"
 #include "core/kernels/kernel_choice.h"
 #include "core/kernels/loop_hints.h"
+#include "core/kernels/mixed_kernel-inl.h"
 #include "core/kernels/network.h"
 #include "core/kernels/sample_kernel-inl.h"
 
@@ -56,13 +57,15 @@ struct KernelConfiguration {
   static const bool sampleFixedOrders = FixedOrders && sampleGroups > 0;
   static const bool blockFixedOrders = QUORVANE_FIXED_ORDERS;
 
-  // Carries out a choice of the per-sample or block kernel.
+  // Carries out a choice of the per-sample, block or mixed kernel.
   static void run(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
                   double *s, double *y) {
     if constexpr (sampleGroups > 0) {
       if (choice.kernel == sampleKernel)
         return runSampleKernel<S, sampleGroups, sampleFixedOrders>(call, shape, choice, s, y);
     }
+    if (choice.kernel == mixedKernel)
+      return runMixedKernel<S, tileVectors, tileLines, recursionVectors>(call, shape, choice, s, y);
     runBlockKernel<S, tileVectors, tileLines, recursionVectors, spreadFeedback>(call, shape, choice,
                                                                                 s, y);
   }
