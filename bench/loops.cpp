@@ -80,6 +80,8 @@ std::string describe(const KernelChoice &c) {
               " of lines in registers";
     if (c.shortDelays) text += ", short delays";
   } else {
+    if (c.kernel == mixedKernel)
+      text += "per sample for delays below " + std::to_string(c.shortBelow) + ", the rest in ";
     text += "blocks of " + std::to_string(c.blockLength);
     if (c.lagged) text += ", lagged";
     if (c.streamOutputs) text += ", Y streamed";

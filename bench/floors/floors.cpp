@@ -75,7 +75,8 @@ void memoryBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
                    false,
                    zero.data()};
   if (ran.kernel == sampleKernel) run.block = static_cast<std::size_t>(floors.lanes);
-  if (ran.kernel == blockKernel) {
+  // The mixed kernel writes Y as the block kernel does.
+  if (ran.kernel == blockKernel || ran.kernel == mixedKernel) {
     run.block = static_cast<std::size_t>(ran.blockLength);
     run.blockKernel = true;
     run.streaming = ran.streamOutputs;
