@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/kernels/mixed_plan.h"
 #include "core/kernels/sample_plan.h"
 #include "core_run.h"
 #include "forced_target.h"
@@ -42,6 +43,15 @@ enum SmallestDelay { rangeLow, atWidth, belowWidth, zeroAndOne };
 // case's own range.
 enum LineRange { narrowLines, pastReachLines, givenLines };
 
+// Where a few short lines (delays below mixedShortBelow) stand among long
+// ones, for the mixed kernel: their place in the feedback sums sets how
+// much of each sum waits on them. asDrawn leaves the delays as drawn (with
+// more short lines added where only a few came out among many, which
+// would take the mixed kernel); the others make one short line the first,
+// the last, or one in between, or two to four anywhere, of delays 0 to 3,
+// 0 and 1 among them.
+enum ShortLines { asDrawn, shortFirst, shortLast, shortBetween, fewShortAnywhere };
+
 // Per-sample kernel: lines in registers or through rows; block kernel:
 // blocks of the longest length for the network's width.
 enum Layout { anyLayout, inRegisters, throughRows, longestBlocks };
@@ -55,6 +65,7 @@ struct FastCase {
                                // past the per-sample kernel's reach)
   Range N, delay;
   SmallestDelay smallest;
+  ShortLines shortLines;
   Range Nb, Na;
   int networks;
   unsigned firstSeed;
@@ -63,62 +74,76 @@ struct FastCase {
 // One case a line, so that the table reads as a table.
 // clang-format off
 const FastCase fastCases[] = {
-    {"SampleShortDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {100, 300}, {4, 12}, atWidth, {0, 4}, {1, 4}, 60, 10000},
-    {"SampleLongDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {2500, 4000}, {40, 400}, rangeLow, {0, 5}, {1, 5}, 30, 20000},
-    {"SampleRingsWrap", sampleKernel, inRegisters, narrowLines, 0, 0, {9000, 25000}, {4, 60}, atWidth, {1, 3}, {1, 3}, 10, 30000},
+    {"SampleShortDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {100, 300}, {4, 12}, atWidth, asDrawn, {0, 4}, {1, 4}, 60, 10000},
+    {"SampleLongDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {2500, 4000}, {40, 400}, rangeLow, asDrawn, {0, 5}, {1, 5}, 30, 20000},
+    {"SampleRingsWrap", sampleKernel, inRegisters, narrowLines, 0, 0, {9000, 25000}, {4, 60}, atWidth, asDrawn, {1, 3}, {1, 3}, 10, 30000},
     // Short lines need a signal group, a short history and lane masks
     // beside the usual tables: below about 80 samples a two-line network's
     // blocks have no room for them, and the block kernel takes it.
-    {"SampleDelayBelowWidth", sampleKernel, inRegisters, narrowLines, 0, 0, {80, 200}, {1, 12}, belowWidth, {0, 4}, {1, 4}, 40, 35000},
-    {"SampleDelayZeroAndOne", sampleKernel, inRegisters, narrowLines, 0, 0, {80, 200}, {0, 6}, zeroAndOne, {0, 4}, {1, 4}, 30, 36000},
-    {"SampleDelayZeroAndLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {0, 4}, {1, 4}, 20, 36200},
-    {"SampleDelayZeroRingsWrap", sampleKernel, inRegisters, narrowLines, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, {1, 3}, {1, 3}, 6, 36500},
+    {"SampleDelayBelowWidth", sampleKernel, inRegisters, narrowLines, 0, 0, {80, 200}, {1, 12}, belowWidth, asDrawn, {0, 4}, {1, 4}, 40, 35000},
+    {"SampleDelayZeroAndOne", sampleKernel, inRegisters, narrowLines, 0, 0, {80, 200}, {0, 6}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 30, 36000},
+    {"SampleDelayZeroAndLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 20, 36200},
+    {"SampleDelayZeroRingsWrap", sampleKernel, inRegisters, narrowLines, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, asDrawn, {1, 3}, {1, 3}, 6, 36500},
     // Filters longer than the kernel's unrolled terms, so that short lines'
     // later terms read the input history from its loop.
-    {"SampleDelayZeroLongFilters", sampleKernel, inRegisters, narrowLines, 0, 0, {200, 400}, {0, 6}, zeroAndOne, {7, 10}, {1, 9}, 20, 36700},
+    {"SampleDelayZeroLongFilters", sampleKernel, inRegisters, narrowLines, 0, 0, {200, 400}, {0, 6}, zeroAndOne, asDrawn, {7, 10}, {1, 9}, 20, 36700},
     // First and third order, which have kernels of their own, with delays
     // below the width and without (signals long enough that two lines'
     // rings fit their blocks).
-    {"SampleFirstOrderShort", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, {2, 2}, {2, 2}, 16, 36800},
-    {"SampleFirstOrderLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, {2, 2}, {2, 2}, 16, 36850},
-    {"SampleThirdOrderShort", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, belowWidth, {4, 4}, {4, 4}, 16, 36900},
-    {"SampleThirdOrderLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, {4, 4}, {4, 4}, 16, 36950},
+    {"SampleFirstOrderShort", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, asDrawn, {2, 2}, {2, 2}, 16, 36800},
+    {"SampleFirstOrderLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, asDrawn, {2, 2}, {2, 2}, 16, 36850},
+    {"SampleThirdOrderShort", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, belowWidth, asDrawn, {4, 4}, {4, 4}, 16, 36900},
+    {"SampleThirdOrderLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, asDrawn, {4, 4}, {4, 4}, 16, 36950},
     // The longer the smallest delay, the longer the block kernel's blocks
     // and the fewer lines the per-sample kernel keeps: from 16 and from 64.
-    {"SampleAllDelaysLong", sampleKernel, inRegisters, narrowLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, {0, 4}, {1, 4}, 20, 36980},
-    {"BlockPastSampleReach", blockKernel, anyLayout, pastReachLines, 0, 0, {600, 2000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37900},
-    {"BlockPastSampleReachLongDelays", blockKernel, anyLayout, pastReachLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37950},
-    {"SingleLineShortDelays", lineKernel, anyLayout, givenLines, 1, 1, {16, 300}, {0, 6}, rangeLow, {0, 4}, {1, 4}, 30, 37000},
-    {"SingleLineLongDelays", lineKernel, anyLayout, givenLines, 1, 1, {700, 1500}, {0, 300}, rangeLow, {0, 4}, {1, 4}, 20, 37200},
+    {"SampleAllDelaysLong", sampleKernel, inRegisters, narrowLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 36980},
+    {"BlockPastSampleReach", blockKernel, anyLayout, pastReachLines, 0, 0, {600, 2000}, {16, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 37900},
+    {"BlockPastSampleReachLongDelays", blockKernel, anyLayout, pastReachLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 37950},
+    {"SingleLineShortDelays", lineKernel, anyLayout, givenLines, 1, 1, {16, 300}, {0, 6}, rangeLow, asDrawn, {0, 4}, {1, 4}, 30, 37000},
+    {"SingleLineLongDelays", lineKernel, anyLayout, givenLines, 1, 1, {700, 1500}, {0, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 37200},
     // The filter lengths the single-line kernel has compiled in.
-    {"SingleLineTwoByTwo", lineKernel, anyLayout, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, {2, 2}, {2, 2}, 8, 37300},
-    {"SingleLineFourByFour", lineKernel, anyLayout, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, {4, 4}, {4, 4}, 8, 37400},
-    {"SingleLineLongSignal", lineKernel, anyLayout, givenLines, 1, 1, {9000, 20000}, {0, 40}, rangeLow, {1, 6}, {1, 6}, 6, 37500},
+    {"SingleLineTwoByTwo", lineKernel, anyLayout, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, asDrawn, {2, 2}, {2, 2}, 8, 37300},
+    {"SingleLineFourByFour", lineKernel, anyLayout, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, asDrawn, {4, 4}, {4, 4}, 8, 37400},
+    {"SingleLineLongSignal", lineKernel, anyLayout, givenLines, 1, 1, {9000, 20000}, {0, 40}, rangeLow, asDrawn, {1, 6}, {1, 6}, 6, 37500},
     // Past the registers' lines with a delay below 8, the per-sample kernel
     // runs through rows; signals long enough for its tables and ring to
     // fit the blocks (its gains alone are L*L doubles).
-    {"SampleRowsDelayZeroAndOne", sampleKernel, throughRows, givenLines, 0, 40, {500, 900}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 30, 38000},
-    {"SampleRowsDelayOneAndTwo", sampleKernel, throughRows, givenLines, 0, 20, {100, 300}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 40, 40000},
-    {"SampleRowsThirdOrder", sampleKernel, throughRows, givenLines, 0, 30, {300, 900}, {0, 300}, belowWidth, {4, 4}, {4, 4}, 12, 40500},
-    {"SampleRowsLongFilters", sampleKernel, throughRows, givenLines, 0, 20, {200, 400}, {0, 6}, zeroAndOne, {7, 10}, {1, 9}, 12, 40700},
-    {"SampleRowsRingsWrap", sampleKernel, throughRows, givenLines, 0, 20, {9000, 25000}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 8, 70000},
+    {"SampleRowsDelayZeroAndOne", sampleKernel, throughRows, givenLines, 0, 40, {500, 900}, {0, 200}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 30, 38000},
+    {"SampleRowsDelayOneAndTwo", sampleKernel, throughRows, givenLines, 0, 20, {100, 300}, {1, 12}, rangeLow, asDrawn, {0, 4}, {1, 4}, 40, 40000},
+    {"SampleRowsThirdOrder", sampleKernel, throughRows, givenLines, 0, 30, {300, 900}, {0, 300}, belowWidth, asDrawn, {4, 4}, {4, 4}, 12, 40500},
+    {"SampleRowsLongFilters", sampleKernel, throughRows, givenLines, 0, 20, {200, 400}, {0, 6}, zeroAndOne, asDrawn, {7, 10}, {1, 9}, 12, 40700},
+    {"SampleRowsRingsWrap", sampleKernel, throughRows, givenLines, 0, 20, {9000, 25000}, {1, 60}, rangeLow, asDrawn, {1, 3}, {1, 3}, 8, 70000},
     // Wider still, the block kernel takes short delays in blocks of one to
     // three samples.
-    {"BlockDelayZeroAndOne", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 6, {16, 120}, {0, 200}, zeroAndOne, {0, 4}, {1, 4}, 6, 38500},
-    {"BlockDelayOneAndTwo", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 6, {16, 120}, {1, 12}, rangeLow, {0, 4}, {1, 4}, 6, 40200},
-    {"BlockManyLines", blockKernel, anyLayout, givenLines, 0, 70, {16, 600}, {10, 150}, rangeLow, {0, 4}, {1, 4}, 40, 50000},
-    {"BlockShorterThanABlock", blockKernel, anyLayout, givenLines, 0, 20, {16, 31}, {64, 90}, rangeLow, {1, 3}, {1, 3}, 40, 60000},
-    {"BlockRingsWrap", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 4, {1000, 1600}, {1, 60}, rangeLow, {1, 3}, {1, 3}, 3, 70500},
-    {"BlockWholeVectors", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {0, 4}, {1, 4}, 30, 80000},
-    {"BlockLongestBlocks", blockKernel, longestBlocks, givenLines, 0, 70, {2000, 9000}, {128, 700}, rangeLow, {1, 4}, {1, 4}, 12, 90000},
+    {"BlockDelayZeroAndOne", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 6, {16, 120}, {0, 200}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 6, 38500},
+    {"BlockDelayOneAndTwo", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 6, {16, 120}, {1, 12}, rangeLow, asDrawn, {0, 4}, {1, 4}, 6, 40200},
+    {"BlockManyLines", blockKernel, anyLayout, givenLines, 0, 70, {16, 600}, {10, 150}, rangeLow, asDrawn, {0, 4}, {1, 4}, 40, 50000},
+    {"BlockShorterThanABlock", blockKernel, anyLayout, givenLines, 0, 20, {16, 31}, {64, 90}, rangeLow, asDrawn, {1, 3}, {1, 3}, 40, 60000},
+    {"BlockRingsWrap", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 4, {1000, 1600}, {1, 60}, rangeLow, asDrawn, {1, 3}, {1, 3}, 3, 70500},
+    {"BlockWholeVectors", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 30, 80000},
+    {"BlockLongestBlocks", blockKernel, longestBlocks, givenLines, 0, 70, {2000, 9000}, {128, 700}, rangeLow, asDrawn, {1, 4}, {1, 4}, 12, 90000},
     // First and third order, whose recursion has copies of its own, and
     // 64 lines or more, which take shorter blocks.
-    {"BlockFirstOrder", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {2, 2}, {2, 2}, 12, 96000},
-    {"BlockThirdOrder", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, {4, 4}, {4, 4}, 12, 96100},
-    {"BlockSixtyFourLines", blockKernel, longestBlocks, givenLines, 64, 70, {300, 900}, {64, 300}, rangeLow, {1, 4}, {1, 4}, 6, 96200},
+    {"BlockFirstOrder", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, asDrawn, {2, 2}, {2, 2}, 12, 96000},
+    {"BlockThirdOrder", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, asDrawn, {4, 4}, {4, 4}, 12, 96100},
+    {"BlockSixtyFourLines", blockKernel, longestBlocks, givenLines, 64, 70, {300, 900}, {64, 300}, rangeLow, asDrawn, {1, 4}, {1, 4}, 6, 96200},
     // Outputs of more than 8 MB, which the block kernel streams past the
     // cache.
-    {"BlockStreamedOutputs", blockKernel, anyLayout, givenLines, 60, 70, {18000, 20000}, {64, 700}, rangeLow, {1, 3}, {1, 3}, 2, 95000},
+    {"BlockStreamedOutputs", blockKernel, anyLayout, givenLines, 60, 70, {18000, 20000}, {64, 700}, rangeLow, asDrawn, {1, 3}, {1, 3}, 2, 95000},
+    // A few short lines among long ones, wherever they stand: the mixed
+    // kernel, its blocks as long as the long lines allow; filter lengths
+    // with copies of their own and longer ones, signals shorter than a
+    // block, rings that wrap, outputs streamed past the cache.
+    {"MixedShortFirst", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, shortFirst, {0, 4}, {1, 4}, 12, 110000},
+    {"MixedShortLast", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, shortLast, {0, 4}, {1, 4}, 12, 110100},
+    {"MixedShortBetween", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, shortBetween, {0, 4}, {1, 4}, 12, 110200},
+    {"MixedFewShortAnywhere", mixedKernel, anyLayout, givenLines, mixedFewestLines, 70, {300, 1500}, {16, 300}, rangeLow, fewShortAnywhere, {0, 4}, {1, 4}, 20, 110300},
+    {"MixedFirstOrder", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, fewShortAnywhere, {2, 2}, {2, 2}, 8, 110400},
+    {"MixedThirdOrder", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, fewShortAnywhere, {4, 4}, {4, 4}, 8, 110500},
+    {"MixedLongFilters", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {200, 600}, {16, 300}, rangeLow, fewShortAnywhere, {7, 10}, {1, 9}, 8, 110600},
+    {"MixedShorterThanABlock", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {16, 40}, {64, 90}, rangeLow, fewShortAnywhere, {0, 4}, {1, 4}, 8, 110700},
+    {"MixedRingsWrap", mixedKernel, anyLayout, givenLines, mixedFewestLines, 30, {9000, 20000}, {16, 60}, rangeLow, fewShortAnywhere, {1, 3}, {1, 3}, 3, 110800},
+    {"MixedStreamedOutputs", mixedKernel, anyLayout, givenLines, 40, 40, {27000, 28000}, {16, 700}, rangeLow, fewShortAnywhere, {1, 3}, {1, 3}, 1, 110900},
 };
 // clang-format on
 
@@ -189,6 +214,42 @@ void expectLayout(const FastCase &c, const RandomShape &shape, const KernelChoic
   EXPECT_EQ(ran.fixedOrder, hasCopy ? c.Na.lo : 0);
 }
 
+// The short lines a case asks for, over delays drawn long: one of delay
+// n % 4 first, last or in between, or two to four on distinct lines
+// anywhere, the first two of delays 0 and 1.
+void placeShortLines(ShortLines where, std::mt19937 &rng, int n, std::vector<std::int32_t> &d) {
+  const int L = static_cast<int>(d.size());
+  switch (where) {
+    case asDrawn: return;
+    case shortFirst: d[0] = n % 4; return;
+    case shortLast: d[L - 1] = n % 4; return;
+    case shortBetween: d[1 + n % (L - 2)] = n % 4; return;
+    case fewShortAnywhere: {
+      const int count = 2 + n % (mixedKernelMostShortLines - 1);
+      for (int q = 0; q < count; ++q) {
+        int j;
+        do j = std::uniform_int_distribution<int>(0, L - 1)(rng);
+        while (d[j] < mixedShortBelow);
+        d[j] = q < 2 ? q : std::uniform_int_distribution<int>(0, mixedShortBelow - 1)(rng);
+      }
+      return;
+    }
+  }
+}
+
+// A few short lines among many long ones take the mixed kernel; a case
+// aiming at another gets more short lines, of its smallest delay.
+void keepOffMixedKernel(std::vector<std::int32_t> &d, int smallest) {
+  if (static_cast<int>(d.size()) < mixedFewestLines || smallest >= mixedShortBelow) return;
+  int shortLines = 0;
+  for (std::int32_t v : d) shortLines += v < mixedShortBelow;
+  for (std::size_t j = 0; j < d.size() && shortLines <= mixedKernelMostShortLines; ++j)
+    if (d[j] >= mixedShortBelow) {
+      d[j] = smallest;
+      ++shortLines;
+    }
+}
+
 class Targets : public ::testing::TestWithParam<TargetAndCase> {};
 
 TEST_P(Targets, MatchReference) {
@@ -241,8 +302,13 @@ TEST_P(Targets, MatchReference) {
     // Delays of 0 and 1 side by side, among long ones.
     if (c.smallest == zeroAndOne && n % 3 == 0)
       shape.d[std::uniform_int_distribution<int>(0, shape.L - 1)(rng)] = 1 - smallest;
-    int dMin = smallest;
-    for (int v : shape.d) dMin = v < dMin ? v : dMin;
+    placeShortLines(c.shortLines, rng, n, shape.d);
+    if (c.kernel != mixedKernel) keepOffMixedKernel(shape.d, smallest);
+    // The mixed kernel stays on the row asked, as a network of long delays
+    // alone does; the others go where their smallest delay sends them.
+    int dMin = c.kernel == mixedKernel ? 1 << 12 : smallest;
+    for (int v : shape.d)
+      if (c.kernel != mixedKernel) dMin = v < dMin ? v : dMin;
     const ReferenceNetwork net = randomNetwork(rng, shape, mixFor(seed));
     const ReferenceOutput want = referenceRun(net);
     const bool withSum = n % 4 != 3;

@@ -1,6 +1,6 @@
 // Randomized networks of every small shape against the reference loop, bit
-// for bit: L 0..20, N 0..64, delays from 0 to past N, Nb from 0, Na from 1,
-// each value mix in turn.
+// for bit: L 0..20 and now and then 24..30, N 0..64, delays from 0 to past
+// N, Nb from 0, Na from 1, each value mix in turn.
 #include <ostream>
 #include <random>
 
@@ -42,7 +42,9 @@ const MixCase mixCases[] = {
 RandomShape smallShape(std::mt19937 &rng) {
   RandomShape s;
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  s.L = pick(0, 20);
+  // Now and then wide enough for a few short lines among long ones (the
+  // mixed kernel) to come up.
+  s.L = pick(0, 9) == 0 ? pick(24, 30) : pick(0, 20);
   s.N = pick(0, 9) == 0 ? 0 : pick(1, 64);
   s.Nb = pick(0, 5);
   s.Na = pick(1, 5);

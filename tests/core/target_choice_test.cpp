@@ -67,7 +67,10 @@ struct ChoiceCase {
   const char *name;
   std::int32_t asked;
   unsigned features;
-  std::int32_t N, L, dMin, dMax, Nb, Na;
+  std::int32_t N, L;
+  // The first shortLines lines have delays 0, 1, 2, ..., the others dMin
+  // but for the last, dMax.
+  std::int32_t shortLines, dMin, dMax, Nb, Na;
   bool aligned;
   // Expected:
   std::int32_t target;
@@ -82,44 +85,54 @@ struct ChoiceCase {
 const ChoiceCase choiceCases[] = {
     // Narrow networks go per sample to the widest row with a per-sample
     // kernel; the processor is asked once, whatever the rows that need it.
-    {"NarrowOnMid", fastest, allFeatures, 4800, 4, 0, 400, 2, 2, true, mid4, sampleKernel, 1, 2, 0, false, 1},
-    {"NarrowWithoutFeatures", fastest, 0, 4800, 4, 0, 400, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 1},
-    {"TwelveLinesFromTwenty", fastest, allFeatures, 4800, 12, 20, 400, 2, 2, true, mid4, sampleKernel, 3, 2, 0, false, 1},
-    {"ThirdOrder", fastest, allFeatures, 4800, 8, 0, 400, 4, 4, true, mid4, sampleKernel, 2, 4, 0, false, 1},
-    {"UnequalOrders", fastest, allFeatures, 4800, 8, 0, 400, 1, 2, true, mid4, sampleKernel, 2, 0, 0, false, 1},
+    {"NarrowOnMid", fastest, allFeatures, 4800, 4, 0, 0, 400, 2, 2, true, mid4, sampleKernel, 1, 2, 0, false, 1},
+    {"NarrowWithoutFeatures", fastest, 0, 4800, 4, 0, 0, 400, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 1},
+    {"TwelveLinesFromTwenty", fastest, allFeatures, 4800, 12, 0, 20, 400, 2, 2, true, mid4, sampleKernel, 3, 2, 0, false, 1},
+    {"ThirdOrder", fastest, allFeatures, 4800, 8, 0, 0, 400, 4, 4, true, mid4, sampleKernel, 2, 4, 0, false, 1},
+    {"UnequalOrders", fastest, allFeatures, 4800, 8, 0, 0, 400, 1, 2, true, mid4, sampleKernel, 2, 0, 0, false, 1},
     // Past the reach for the smallest delay, blocks on the wide row, as
     // long as half that delay allows, a power of two.
-    {"ThirteenLinesFromTwenty", fastest, allFeatures, 4800, 13, 20, 400, 2, 2, true, wide8, blockKernel, 0, 2, 8, false, 1},
-    {"WideLongDelays", fastest, allFeatures, 4800, 32, 100, 900, 2, 2, true, wide8, blockKernel, 0, 2, 32, false, 1},
-    {"BlockRecursionCopyNeedsOnlyNa", fastest, allFeatures, 4800, 32, 100, 900, 1, 4, true, wide8, blockKernel, 0, 4, 32, false, 1},
-    {"WideLongDelaysOnMid", fastest, needsMid, 4800, 32, 100, 900, 2, 2, true, mid4, blockKernel, 0, 2, 32, false, 1},
+    {"ThirteenLinesFromTwenty", fastest, allFeatures, 4800, 13, 0, 20, 400, 2, 2, true, wide8, blockKernel, 0, 2, 8, false, 1},
+    {"WideLongDelays", fastest, allFeatures, 4800, 32, 0, 100, 900, 2, 2, true, wide8, blockKernel, 0, 2, 32, false, 1},
+    {"BlockRecursionCopyNeedsOnlyNa", fastest, allFeatures, 4800, 32, 0, 100, 900, 1, 4, true, wide8, blockKernel, 0, 4, 32, false, 1},
+    {"WideLongDelaysOnMid", fastest, needsMid, 4800, 32, 0, 100, 900, 2, 2, true, mid4, blockKernel, 0, 2, 32, false, 1},
     // Short delays keep wider networks per sample, through rows, up to 256
     // lines; past that, one-sample blocks.
-    {"WideShortDelaysThroughRows", fastest, allFeatures, 4800, 40, 3, 900, 2, 2, true, mid4, sampleKernel, 0, 2, 0, false, 1},
-    {"WiderThanRows", fastest, allFeatures, 4800, 300, 3, 900, 2, 2, true, wide8, blockKernel, 0, 2, 1, false, 1},
+    {"WideShortDelaysThroughRows", fastest, allFeatures, 4800, 40, 0, 3, 900, 2, 2, true, mid4, sampleKernel, 0, 2, 0, false, 1},
+    {"WiderThanRows", fastest, allFeatures, 4800, 300, 0, 3, 900, 2, 2, true, wide8, blockKernel, 0, 2, 1, false, 1},
     // 64 lines take blocks of 32; 8*64*20000 bytes of outputs are streamed,
     // but only when Y can be written in whole lines.
-    {"StreamedOutputs", fastest, allFeatures, 20000, 64, 100, 900, 2, 2, true, wide8, blockKernel, 0, 2, 32, true, 1},
-    {"MisalignedOutputsNotStreamed", fastest, allFeatures, 20000, 64, 100, 900, 2, 2, false, wide8, blockKernel, 0, 2, 32, false, 1},
+    {"StreamedOutputs", fastest, allFeatures, 20000, 64, 0, 100, 900, 2, 2, true, wide8, blockKernel, 0, 2, 32, true, 1},
+    {"MisalignedOutputsNotStreamed", fastest, allFeatures, 20000, 64, 0, 100, 900, 2, 2, false, wide8, blockKernel, 0, 2, 32, false, 1},
     // A short signal leaves the y block room for blocks of 8, not 16.
-    {"ShortSignalShortensBlocks", wide8, allFeatures, 16, 20, 40, 40, 2, 2, true, wide8, blockKernel, 0, 2, 8, false, 1},
+    {"ShortSignalShortensBlocks", wide8, allFeatures, 16, 20, 0, 40, 40, 2, 2, true, wide8, blockKernel, 0, 2, 8, false, 1},
     // The scalar kernels need no row and ask nothing.
-    {"SingleLine", fastest, allFeatures, 4800, 1, 10, 10, 2, 2, true, none, lineKernel, 0, 2, 0, false, 0},
-    {"SingleLineLongFilter", fastest, allFeatures, 4800, 1, 10, 10, 3, 3, true, none, lineKernel, 0, 0, 0, false, 0},
-    {"FewSamples", fastest, allFeatures, 15, 8, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
-    {"NoLines", fastest, allFeatures, 4800, 0, 0, 0, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
-    {"GeneralAsked", none, allFeatures, 4800, 8, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
-    {"GeneralAskedSingleLine", none, allFeatures, 4800, 1, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
+    {"SingleLine", fastest, allFeatures, 4800, 1, 0, 10, 10, 2, 2, true, none, lineKernel, 0, 2, 0, false, 0},
+    {"SingleLineLongFilter", fastest, allFeatures, 4800, 1, 0, 10, 10, 3, 3, true, none, lineKernel, 0, 0, 0, false, 0},
+    {"FewSamples", fastest, allFeatures, 15, 8, 0, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
+    {"NoLines", fastest, allFeatures, 4800, 0, 0, 0, 0, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
+    {"GeneralAsked", none, allFeatures, 4800, 8, 0, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
+    {"GeneralAskedSingleLine", none, allFeatures, 4800, 1, 0, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
     // Too little work to win a question's cost back: the baseline row.
-    {"SmallCallAsksNothing", fastest, allFeatures, 64, 4, 0, 10, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 0},
+    {"SmallCallAsksNothing", fastest, allFeatures, 64, 4, 0, 0, 10, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 0},
     // Forced rows: the row itself where the processor has it, else the
     // next of its kind; stand-ins need nothing asked.
-    {"ForcedMissingGivesWay", mid4, 0, 4800, 4, 0, 400, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 1},
-    {"ForcedSmallCallStillAsks", mid4, allFeatures, 64, 4, 0, 10, 2, 2, true, mid4, sampleKernel, 1, 2, 0, false, 1},
-    {"ForcedStandIn", mid4s, 0, 4800, 4, 0, 400, 2, 2, true, mid4s, sampleKernel, 1, 0, 0, false, 0},
-    {"ForcedWideStandInHandsOnNarrow", wide8s, 0, 4800, 4, 0, 400, 2, 2, true, mid4s, sampleKernel, 1, 0, 0, false, 0},
-    {"ForcedWideStandInKeepsWide", wide8s, 0, 4800, 32, 100, 900, 2, 2, true, wide8s, blockKernel, 0, 2, 32, false, 0},
-    {"ForcedBaseline", base2, allFeatures, 4800, 32, 100, 900, 2, 2, true, base2, blockKernel, 0, 2, 32, false, 0},
+    {"ForcedMissingGivesWay", mid4, 0, 4800, 4, 0, 0, 400, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 1},
+    {"ForcedSmallCallStillAsks", mid4, allFeatures, 64, 4, 0, 0, 10, 2, 2, true, mid4, sampleKernel, 1, 2, 0, false, 1},
+    {"ForcedStandIn", mid4s, 0, 4800, 4, 0, 0, 400, 2, 2, true, mid4s, sampleKernel, 1, 0, 0, false, 0},
+    {"ForcedWideStandInHandsOnNarrow", wide8s, 0, 4800, 4, 0, 0, 400, 2, 2, true, mid4s, sampleKernel, 1, 0, 0, false, 0},
+    {"ForcedWideStandInKeepsWide", wide8s, 0, 4800, 32, 0, 100, 900, 2, 2, true, wide8s, blockKernel, 0, 2, 32, false, 0},
+    // A few short lines among at least mixedFewestLines: the mixed kernel,
+    // on the row asked (the wide rows keep it), its blocks as long as the
+    // long lines' delays allow; one short line more, or one line fewer,
+    // and the network goes per sample as it would without the long ones.
+    {"FewShortLinesAmongLong", fastest, allFeatures, 4800, 32, 1, 100, 900, 2, 2, true, wide8, mixedKernel, 0, 2, 32, false, 1},
+    {"FourShortLinesShortBlocks", fastest, allFeatures, 4800, 32, 4, 20, 900, 2, 2, true, wide8, mixedKernel, 0, 2, 8, false, 1},
+    {"MixedOnMid", fastest, needsMid, 4800, 24, 2, 100, 900, 2, 2, true, mid4, mixedKernel, 0, 2, 32, false, 1},
+    {"FiveShortLinesPerSample", fastest, allFeatures, 4800, 32, 5, 100, 900, 2, 2, true, mid4, sampleKernel, 0, 2, 0, false, 1},
+    {"TooFewLinesForMixed", fastest, allFeatures, 4800, 23, 1, 100, 900, 2, 2, true, mid4, sampleKernel, 0, 2, 0, false, 1},
+    {"NoShortLineNoMixed", fastest, allFeatures, 4800, 32, 0, 16, 900, 2, 2, true, wide8, blockKernel, 0, 2, 8, false, 1},
+    {"ForcedBaseline", base2, allFeatures, 4800, 32, 0, 100, 900, 2, 2, true, base2, blockKernel, 0, 2, 32, false, 0},
 };
 // clang-format on
 
@@ -131,13 +144,14 @@ TEST_P(Chooser, ChoosesAsWorkedOut) {
   const ChoiceCase &c = GetParam();
   std::vector<std::int32_t> d(c.L, c.dMin);
   if (c.L > 1) d.back() = c.dMax;
+  for (std::int32_t j = 0; j < c.shortLines; ++j) d[j] = j;
   NetworkShape shape = {};
   shape.N = c.N;
   shape.L = c.L;
   shape.Nb = c.Nb;
   shape.Na = c.Na;
   shape.d = d.data();
-  shape.dMin = c.L > 0 ? c.dMin : 0;
+  shape.dMin = c.L == 0 ? 0 : c.shortLines > 0 ? 0 : c.dMin;
   shape.D = c.L > 1 ? c.dMax : shape.dMin;
   shape.P = (c.Nb > c.Na ? c.Nb : c.Na) + shape.D;
   shape.T = c.N + shape.P;
@@ -154,10 +168,14 @@ TEST_P(Chooser, ChoosesAsWorkedOut) {
   EXPECT_EQ(got.blockLength, c.blockLength);
   EXPECT_EQ(got.streamOutputs, c.streams);
   if (c.kernel == sampleKernel) {
-    EXPECT_EQ(got.shortDelays, c.dMin < table.rows[c.target].lanes);
+    EXPECT_EQ(got.shortDelays, shape.dMin < table.rows[c.target].lanes);
   }
   if (c.kernel == blockKernel) {
     EXPECT_EQ(got.lagged, c.dMin >= 2);
+  }
+  EXPECT_EQ(got.shortBelow, c.kernel == mixedKernel ? mixedShortBelow : 0);
+  if (c.kernel == mixedKernel) {
+    EXPECT_TRUE(got.lagged);
   }
   EXPECT_EQ(stubAsks, c.asks);
   EXPECT_EQ(got.askedProcessor, c.asks > 0);

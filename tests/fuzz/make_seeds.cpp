@@ -133,6 +133,9 @@ std::vector<Seed> seeds() {
                                    full(0, 0)};
 
   auto delays = [&](std::vector<double> d) { return network(int(d.size()), 5, 2, 1, d); };
+  // Three short lines (first, between, last) among 24: the mixed kernel.
+  std::vector<double> fewShort;
+  for (int j = 0; j < 24; ++j) fewShort.push_back(j == 0 ? 0 : j == 11 ? 1 : j == 23 ? 3 : 16 + j);
   auto aliasDim = [&](int position, bool rows) {
     Arg a = net[position];
     (rows ? a.rows : a.cols) += two32;
@@ -156,6 +159,7 @@ std::vector<Seed> seeds() {
       {"valid-zero-divisor", "returned", 2, zeroDivisor},
       {"valid-no-numerator", "returned", 2, network(2, 5, 0, 2, {1, 1})},
       {"valid-long-delay", "returned", 2, network(1, 20, 2, 2, {1000})},
+      {"valid-few-short-lines", "returned", 2, network(24, 40, 2, 2, fewShort)},
       {"valid-empty-huge-filters", "returned", 2, emptyFilters},
       {"valid-huge-delay-out-of-memory", "outOfMemory", 2, delays({1073741824.0})},
 
