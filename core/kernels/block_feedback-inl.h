@@ -37,6 +37,15 @@ FeedbackTargets<C> feedbackTargets(const BlockRun &run, std::int32_t i0, std::in
 // n steps of k for C lines by RV vectors of samples: each accumulator is
 // one (sample, line) feedback sum, and each step adds its next term. yk
 // and gains move on with k.
+//
+// Each step loads its RV vectors of y once and broadcasts each of its C
+// gains once, so every load serves several multiplies. Reading y again
+// inside each line's multiply (a memory operand: two instructions fewer a
+// step at 2 x 4) ran 25 % slower at 64 lines on a Zen 5 in four lanes, as
+// did a 3 x 4 tile with one vector of y read that way: the loads, about
+// two vectors a cycle, bound the step before the instructions do. Four
+// steps addressed from one pair of pointers made the compiler hoist the
+// broadcasts and spill.
 template <class S, int RV, int C>
 QUORVANE_INLINE void feedbackSteps(typename S::V (&acc)[C][RV], const double *&yk,
                                    const double *&gains, std::int32_t n, std::size_t stride,

@@ -33,10 +33,11 @@ namespace {
 //    straight from memory into each multiply;
 //  - up to four vectors of lines run their recursion side by side (two in
 //    8 registers);
-//  - with 32 registers and eight lanes a tile's sums and the recursion's
-//    state fit the registers together, so a lagged block's tiles run
-//    between the next block's recursion steps (see FeedbackSweep); with 16
-//    registers they spilled and ran slower than one stage after the other.
+//  - a lagged block's tiles run after the next block's recursion, not
+//    between its steps (FeedbackSweep): with 16 registers the two spilled;
+//    with 32 and eight lanes they fit, but on a Zen 5 (AVX-512) the sweep
+//    still ran 20-35 % slower at 16 and 64 lines, first and third order,
+//    with true divisions too, than one stage after the other.
 // FixedOrders: whether the copies with the filter lengths compiled in are
 // built (a build policy: builds that only check behaviour leave them out,
 // see loop_hints.h, and so do the portable stand-ins, whose native rows'
@@ -50,7 +51,7 @@ struct KernelConfiguration {
   static const int tileVectors = wide ? 1 : 2;
   static const int tileLines = wide ? (S::registers >= 32 ? 8 : 4) : (S::registers >= 16 ? 4 : 2);
   static const int recursionVectors = S::registers >= 16 ? 4 : 2;
-  static const bool spreadFeedback = wide && S::registers >= 32;
+  static const bool spreadFeedback = false;
   // The most lines the per-sample kernel holds in registers; 0 when there
   // is no per-sample kernel.
   static const int sampleMostLines = sampleGroups * S::W;
