@@ -81,10 +81,8 @@ BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
 
 // RV x C is the feedback tile (vectors of samples by lines), Gmax the most
 // vectors of lines whose recursion runs side by side; both sized to the
-// register file. Spread runs a lagged block's feedback tiles between the
-// next block's recursion steps, for register files that hold a tile's sums
-// and the recursion's state together.
-template <class S, int RV, int C, int Gmax, bool Spread>
+// register file.
+template <class S, int RV, int C, int Gmax>
 void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
                     double *s, double *y) {
   const BlockPlan plan = planBlock(shape, S::W, choice, s, y);
@@ -98,20 +96,10 @@ void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
     const std::int32_t len = T - i0 < B ? T - i0 : B;
     makeRoomForRows<S>(run, i0, len);
     const bool more = blk + 1 < blocks;
-    if (Spread && plan.lagged && blk > 0) {
-      // The block before, finished around this one's recursion.
-      transposeBlock<S>(run, i0 - B, B);
-      FeedbackSweep<S, RV, C> sweep;
-      sweep.start(run, i0 - B, B);
-      recursionBlock<S, Gmax>(run, i0, len, sweep);
-      sweep.finish();
-      outputsBlock<S>(run, i0 - B, B);
-    } else {
-      NoSweep none;
-      recursionBlock<S, Gmax>(run, i0, len, none);
-      if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
-      else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
-    }
+    NoSweep none;
+    recursionBlock<S, Gmax>(run, i0, len, none);
+    if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
+    else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
     if (more) {
       const std::int32_t next = i0 + B;
       numeratorBlock<S>(run, next, T - next < B ? T - next : B);

@@ -10,10 +10,9 @@
 //   recursion     every line's lanes (the short lines' come out of no use,
 //                 and are replaced next);
 //   short lines   per sample: their outputs into the block's rows, their
-//                 feedback into their inputs; between samples, the
-//                 previous block's feedback tiles (FeedbackSweep), which
-//                 need no short line of this block;
-//   outputs       of the previous block;
+//                 feedback into their inputs;
+//   feedback      of the previous block, which needs no short line of this
+//                 one, and its outputs;
 //   numerator     of the next block.
 // The feedback tiles also rewrite the short lines' inputs of their block,
 // with the same bits: the same sums of the same outputs, in the same order.
@@ -49,15 +48,11 @@ void runMixedKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
     makeRoomForRows<S>(run, i0, len);
     NoSweep none;
     recursionBlock<S, Gmax>(run, i0, len, none);
+    shortLinesBlock(run, shortLines, i0, len);
     if (blk > 0) {
       transposeBlock<S>(run, i0 - B, B);
-      FeedbackSweep<S, RV, C> sweep;
-      sweep.start(run, i0 - B, B);
-      shortLinesBlock(run, shortLines, i0, len, sweep, sweep.stepsPer(len));
-      sweep.finish();
+      feedbackBlock<S, RV, C>(run, i0 - B, B);
       outputsBlock<S>(run, i0 - B, B);
-    } else {
-      shortLinesBlock(run, shortLines, i0, len, none, 0);
     }
     if (blk + 1 < blocks) {
       const std::int32_t next = i0 + B;

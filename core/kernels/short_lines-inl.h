@@ -1,8 +1,7 @@
 // The mixed kernel's per-sample stage (see mixed_plan.h): a block's
 // samples for the few short lines, after the block's recursion has given
-// every long line's outputs. Written once over a lane type S for the
-// feedback sweep it runs between samples, and compiled once per
-// instruction set (see lanes_scalar-inl.h); the lane header comes first.
+// every long line's outputs. Scalar, compiled once per instruction set
+// with the kernel that calls it (see lanes_scalar-inl.h).
 //
 // Sample by sample: each short line's filter, its output stored in the
 // block's output row in its own lane (the block recursion left a value of
@@ -13,9 +12,7 @@
 // true division or the multiply by an exact reciprocal (exact_reciprocal.h).
 // The chain that waits from sample to sample is a short line's output, the
 // rest of its feedback sum, its numerator from the term that reads it, and
-// its division; the long lines' terms of the sum do not wait on it, and
-// the sweep's tiles (the previous block's long-line feedback) fill the
-// time the chain leaves idle.
+// its division; the long lines' terms of the sum do not wait on it.
 #ifndef QUORVANE_CORE_KERNELS_SHORT_LINES_INL_H
 #define QUORVANE_CORE_KERNELS_SHORT_LINES_INL_H
 
@@ -54,19 +51,15 @@ inline ShortLines shortLinesOf(const NetworkCall &call, const MixedSplit &split)
   return lines;
 }
 
-// Samples [i0, i0 + len) of the short lines; after each, stepsEach of the
-// sweep's steps.
-template <class Sweep>
-void shortLinesBlock(const BlockRun &run, const ShortLines &shortLines, std::int32_t i0,
-                     std::int32_t len, Sweep &sweepAt, std::int64_t stepsEach) {
+// Samples [i0, i0 + len) of the short lines.
+inline void shortLinesBlock(const BlockRun &run, const ShortLines &shortLines, std::int32_t i0,
+                            std::int32_t len) {
   const NetworkCall &call = *run.call;
   const NetworkShape &shape = *run.shape;
   const std::size_t L = static_cast<std::size_t>(shape.L), N = static_cast<std::size_t>(shape.N);
   const std::size_t Lp = static_cast<std::size_t>(run.plan->Lp);
   const std::int32_t Nb = shape.Nb, Na = shape.Na, P = shape.P;
   const double *b = call.b, *a = call.a, *A = call.A;
-  // A local copy, so that the sweep's sums can stay in registers.
-  Sweep sweep = sweepAt;
   double *row = outputRow(run, i0);
   for (std::int32_t i = i0; i < i0 + len; ++i, row += Lp) {
     for (std::int32_t q = 0; q < shortLines.count; ++q) {
@@ -93,9 +86,7 @@ void shortLinesBlock(const BlockRun &run, const ShortLines &shortLines, std::int
       for (std::size_t k = 0; k < L; ++k) fb = fb + A[j + L * k] * row[k];
       *inputAt(run, shortLines.line[q].j, i) = fb + call.x[N * j + (i - P)];
     }
-    sweep.steps(stepsEach);
   }
-  sweepAt = sweep;
 }
 
 }  // namespace

@@ -34,10 +34,11 @@ namespace {
 //  - up to four vectors of lines run their recursion side by side (two in
 //    8 registers);
 //  - a lagged block's tiles run after the next block's recursion, not
-//    between its steps (FeedbackSweep): with 16 registers the two spilled;
-//    with 32 and eight lanes they fit, but on a Zen 5 (AVX-512) the sweep
-//    still ran 20-35 % slower at 16 and 64 lines, first and third order,
-//    with true divisions too, than one stage after the other.
+//    between its steps: with 16 registers the two spilled; with 32 and
+//    eight lanes they fit, but on a Zen 5 (AVX-512) running tiles between
+//    recursion steps was still 20-35 % slower at 16 and 64 lines, first
+//    and third order, with true divisions too, than one stage after the
+//    other (and 3 % slower in the mixed kernel's blocks, AVX2).
 // FixedOrders: whether the copies with the filter lengths compiled in are
 // built (a build policy: builds that only check behaviour leave them out,
 // see loop_hints.h, and so do the portable stand-ins, whose native rows'
@@ -51,7 +52,6 @@ struct KernelConfiguration {
   static const int tileVectors = wide ? 1 : 2;
   static const int tileLines = wide ? (S::registers >= 32 ? 8 : 4) : (S::registers >= 16 ? 4 : 2);
   static const int recursionVectors = S::registers >= 16 ? 4 : 2;
-  static const bool spreadFeedback = false;
   // The most lines the per-sample kernel holds in registers; 0 when there
   // is no per-sample kernel.
   static const int sampleMostLines = sampleGroups * S::W;
@@ -67,8 +67,7 @@ struct KernelConfiguration {
     }
     if (choice.kernel == mixedKernel)
       return runMixedKernel<S, tileVectors, tileLines, recursionVectors>(call, shape, choice, s, y);
-    runBlockKernel<S, tileVectors, tileLines, recursionVectors, spreadFeedback>(call, shape, choice,
-                                                                                s, y);
+    runBlockKernel<S, tileVectors, tileLines, recursionVectors>(call, shape, choice, s, y);
   }
 };
 

@@ -1,8 +1,8 @@
 // Portable stand-ins for the wider targets: plain arrays of eight and four
 // doubles with the register budgets of AVX-512 and AVX2 on this
 // architecture, so that the eight- and four-lane kernel configurations
-// (the feedback sweep between recursion steps, its tails and ring mirror
-// included) run on any machine, checked bit for bit against the reference
+// (the eight-lane feedback tiles, their tails and ring mirror included)
+// run on any machine, checked bit for bit against the reference
 // by the forced-target tests and reached by the fuzz harness. Compiled with
 // the baseline flags only, and only into the test programs.
 #include "core/targets/standin_targets.h"
