@@ -19,8 +19,10 @@
 // reciprocal that gives the same bits, no test of any value (a divisor's
 // bits choose how its division runs, never what it gives). A delay-0 line
 // reads s(i) before this sample's feedback is added to it, as the
-// recursion has it.
+// recursion has it. The recursion sum starts from a +0 the compiler cannot
+// see (run_time_zero.h), so that Na = 1 still subtracts it.
 #include "core/kernels/exact_reciprocal.h"
+#include "core/kernels/run_time_zero.h"
 #include "core/kernels/scalar_kernels.h"
 
 namespace {
@@ -56,6 +58,7 @@ void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, doub
   // same bits (exact_reciprocal.h), and the chain loses the divide.
   const bool multiplies = hasExactReciprocal(a0);
   const double reciprocal = multiplies ? exactReciprocal(a0) : 0.0;
+  const double recursionStart = runTimeZero();
   clearHistory(s, sMask, P);
   clearHistory(y, yMask, P);
   double last = 0.0;  // y(i - 1)
@@ -65,7 +68,7 @@ void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, doub
     s[i & sMask] = call.x[n];
     double num = 0.0;
     for (std::int32_t k = 0; k < Nb; ++k) num = num + b[k] * s[(i - d - k) & sMask];
-    double rec = 0.0;
+    double rec = recursionStart;
     if (Na >= 2) rec = rec + a1 * last;
     for (std::int32_t k = 2; k < Na; ++k) rec = rec + a[k] * y[(i - k) & yMask];
     const double out = multiplies ? (num - rec) * reciprocal : (num - rec) / a0;
