@@ -14,7 +14,13 @@
 //  - no value is tested for zero, infinity or NaN, and zero terms are formed
 //    and added like any other (0 * inf must still give NaN);
 //  - the floating-point mode is the caller's: nothing switches on
-//    flush-to-zero or changes the rounding.
+//    flush-to-zero or changes the rounding;
+//  - nothing relies on an identity that holds only when rounding to
+//    nearest: rounding downward, x - (+0) and x + (-0) are -0 for a zero
+//    x. So a sum the compiler could prove empty starts from a +0 it cannot
+//    see (run_time_zero.h), and a padding lane's term is that mode's own
+//    neutral zero (sample_layout-inl.h). No build flag is relied on for
+//    this (clang has no -frounding-math on arm64).
 #include "core/delay_network.h"
 
 #include "core/delay_network_on.h"

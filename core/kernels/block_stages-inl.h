@@ -16,6 +16,7 @@
 #include "core/kernels/exact_reciprocal.h"
 #include "core/kernels/lanes_scalar-inl.h"
 #include "core/kernels/loop_hints.h"
+#include "core/kernels/run_time_zero.h"
 
 namespace {
 
@@ -182,6 +183,9 @@ void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len, std:
   const double *a = p.aRows + j0;
   // A local copy, so that the sweep's sums can stay in registers.
   Sweep sweep = sweepAt;
+  // The recursion sums start from a +0 the compiler cannot see
+  // (run_time_zero.h), so that Na = 1 still subtracts it.
+  const typename S::V recursionStart = S::set1(runTimeZero());
   // Where every divisor of these lines is a power of two (padding lanes
   // divide by 1), the outputs are multiplied by the reciprocals instead:
   // the same bits (exact_reciprocal.h) off the divider's latency.
@@ -208,7 +212,7 @@ void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len, std:
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       const std::int32_t o = g * S::W;
-      typename S::V rec = S::zero();
+      typename S::V rec = recursionStart;
       if (Na >= 2) rec = S::add(rec, S::mul(S::load(a + Lp + o), last[g]));
       for (std::int32_t k = 2; k < Na; ++k)
         rec = S::add(rec, S::mul(S::load(a + k * Lp + o), S::load(row - k * Lp + o)));

@@ -4,6 +4,11 @@
 // yardstick the other kernels must match bit for bit.
 //
 // Layout: s(i, j) at s[i + T*j] and y(i, j) at y[i + T*j], whole histories.
+//
+// The recursion sum starts from a +0 the compiler cannot see
+// (run_time_zero.h): subtracting it when Na = 1 gives -0 for a +0
+// numerator when rounding toward minus infinity, as the loop does.
+#include "core/kernels/run_time_zero.h"
 #include "core/kernels/scalar_kernels.h"
 
 void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double *s, double *y) {
@@ -11,6 +16,7 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
   const std::int32_t P = shape.P, T = shape.T;
   const double *b = call.b, *a = call.a, *A = call.A;
   const std::int32_t *d = shape.d;
+  const double recursionStart = runTimeZero();
 
   // Lead-in of P silent samples, then the signal; outputs start silent.
   for (std::int32_t j = 0; j < L; ++j) {
@@ -31,7 +37,7 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
       double num = 0.0;
       for (std::int32_t k = 0; k < Nb; ++k)
         num += b[j + static_cast<std::size_t>(L) * k] * sj[i - d[j] - k];
-      double rec = 0.0;
+      double rec = recursionStart;
       for (std::int32_t k = 1; k < Na; ++k)
         rec += a[j + static_cast<std::size_t>(L) * k] * yj[i - k];
       yj[i] = (num - rec) / a[j];

@@ -19,8 +19,10 @@
 // reciprocal that gives the same bits, no test of any value (a divisor's
 // bits choose how its division runs, never what it gives). A delay-0 line
 // reads s(i) before this sample's feedback is added to it, as the
-// recursion has it.
+// recursion has it. The recursion sum starts from a +0 the compiler cannot
+// see (run_time_zero.h), so that Na = 1 still subtracts it.
 #include "core/kernels/exact_reciprocal.h"
+#include "core/kernels/run_time_zero.h"
 #include "core/kernels/scalar_kernels.h"
 
 namespace {
@@ -43,19 +45,23 @@ void clearHistory(double *h, std::int32_t mask, std::int32_t P) {
 }
 
 // Nb and Na fixed at compile time for the usual short filters, so the sums
-// are straight-line code; 0 for any other length.
-template <int FixedNb, int FixedNa>
+// are straight-line code; 0 for any other length. Recurses: Na >= 2, known
+// when compiled. A first recursion term added only when a run-time test
+// says so is an add a compiler may turn into adding either the term or
+// -0, which is no add at all only when rounding to nearest (clang does).
+template <int FixedNb, int FixedNa, bool Recurses>
 void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, double *y) {
   const std::int32_t Nb = FixedNb > 0 ? FixedNb : shape.Nb;
   const std::int32_t Na = FixedNa > 0 ? FixedNa : shape.Na;
   const std::int32_t P = shape.P, T = shape.T, d = shape.d[0];
   const std::int32_t sMask = ringMask(d + Nb, T), yMask = ringMask(Na, T);
   const double *b = call.b, *a = call.a;
-  const double a0 = a[0], a1 = Na >= 2 ? a[1] : 0.0, gain = call.A[0];
+  const double a0 = a[0], a1 = Recurses ? a[1] : 0.0, gain = call.A[0];
   // A power-of-two divisor is multiplied by its reciprocal instead: the
   // same bits (exact_reciprocal.h), and the chain loses the divide.
   const bool multiplies = hasExactReciprocal(a0);
   const double reciprocal = multiplies ? exactReciprocal(a0) : 0.0;
+  const double recursionStart = runTimeZero();
   clearHistory(s, sMask, P);
   clearHistory(y, yMask, P);
   double last = 0.0;  // y(i - 1)
@@ -65,8 +71,8 @@ void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, doub
     s[i & sMask] = call.x[n];
     double num = 0.0;
     for (std::int32_t k = 0; k < Nb; ++k) num = num + b[k] * s[(i - d - k) & sMask];
-    double rec = 0.0;
-    if (Na >= 2) rec = rec + a1 * last;
+    double rec = recursionStart;
+    if constexpr (Recurses) rec = rec + a1 * last;
     for (std::int32_t k = 2; k < Na; ++k) rec = rec + a[k] * y[(i - k) & yMask];
     const double out = multiplies ? (num - rec) * reciprocal : (num - rec) / a0;
     y[i & yMask] = out;
@@ -83,8 +89,10 @@ void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, doub
 void runLineKernel(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
                    double *s, double *y) {
   switch (choice.fixedOrder) {
-    case 2: return runLine<2, 2>(call, shape, s, y);
-    case 4: return runLine<4, 4>(call, shape, s, y);
-    default: return runLine<0, 0>(call, shape, s, y);
+    case 2: return runLine<2, 2, true>(call, shape, s, y);
+    case 4: return runLine<4, 4, true>(call, shape, s, y);
+    default:
+      if (shape.Na >= 2) return runLine<0, 0, true>(call, shape, s, y);
+      return runLine<0, 0, false>(call, shape, s, y);
   }
 }

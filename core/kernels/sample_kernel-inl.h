@@ -80,7 +80,7 @@ struct SampleKernel {
   // outputs finishPartialGroup writes); returns where that one starts.
   static QUORVANE_INLINE std::int32_t groups(const Layout &kernel) {
     Carried carried;
-    Steps::start(carried);
+    Steps::start(kernel, carried);
     const std::int32_t T = kernel.shape.T;
     std::int32_t i0 = kernel.shape.P;
     for (; i0 + W <= T; i0 += W) {

@@ -15,6 +15,7 @@
 #include "core/kernels/exact_reciprocal.h"
 #include "core/kernels/loop_hints.h"
 #include "core/kernels/network.h"
+#include "core/kernels/run_time_zero.h"
 #include "core/kernels/sample_plan.h"
 
 namespace {
@@ -46,11 +47,14 @@ struct SampleLayout {
   // (padding lanes divide by 1): those vectors multiply by the reciprocals
   // instead, the same bits (exact_reciprocal.h) in less time.
   bool multiplies[mostGroups];
+  // Where the recursion sums start: a +0 the compiler cannot see
+  // (run_time_zero.h), so that Na = 1 still subtracts it.
+  const double recursionStart;
 
   SampleLayout(const NetworkCall &c, const NetworkShape &n, const SamplePlan &plan)
       : call(c), shape(n), p(plan), L(static_cast<std::size_t>(n.L)),
         N(static_cast<std::size_t>(n.N)), ringRows(plan.ringMask + 1),
-        mirrored(n.Nb > 0 ? n.Nb - 1 : 0) {
+        mirrored(n.Nb > 0 ? n.Nb - 1 : 0), recursionStart(runTimeZero()) {
     for (int g = 0; g < mostGroups; ++g) {
       shortDelays[g] = 0;
       multiplies[g] = true;
@@ -91,14 +95,27 @@ struct SampleLayout {
     return p.historyRows + static_cast<std::size_t>((t - shape.P) & p.historyMask) * lp();
   }
 
+  // The tables, and the silence before the signal. A padding lane (line
+  // j >= L) reads only its own lane: an input of +0 (no input is ever
+  // stored there), numerator coefficients of +0 and a divisor of 1. The
+  // register steps add the padding lines' terms to the feedback sums (see
+  // RegisterSteps::step), each its gain of -0 times its output, which must
+  // leave every sum's bits as they are in the caller's rounding mode. So a
+  // padding lane's output is made z = +0 - (+0) in that mode at every
+  // sample: its numerator is +0, its recursion coefficients and its silent
+  // outputs before the signal are z, so each recursion product z * z is +0
+  // and the sum +0, and its output is (+0 - (+0)) / 1 = z. Each padding
+  // term is then -0 * z = -z: -0, which adds as nothing to any x, or +0
+  // rounding toward minus infinity, where +0 adds as nothing instead.
   void fillTables() const {
     const std::int32_t Nb = numeratorLength(), Na = denominatorLength();
+    const double padding = zeroDifference();
     for (std::size_t k = 0; k < static_cast<std::size_t>(Nb); ++k)
       for (std::size_t j = 0; j < lp(); ++j)
         p.bRows[k * lp() + j] = j < L ? call.b[j + L * k] : 0.0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(Na); ++k)
       for (std::size_t j = 0; j < lp(); ++j)
-        p.aRows[k * lp() + j] = j < L ? call.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
+        p.aRows[k * lp() + j] = j < L ? call.a[j + L * k] : (k == 0 ? 1.0 : padding);
     // Row 0 holds the reciprocals where a vector multiplies.
     for (std::size_t j = 0; j < L; ++j)
       if (multiplies[j / W]) p.aRows[j] = exactReciprocal(call.a[j]);
@@ -106,12 +123,12 @@ struct SampleLayout {
       for (std::size_t j = 0; j < lp(); ++j)
         p.gainRows[k * lp() + j] = k >= L ? -0.0 : j < L ? call.A[j + L * k] : 0.0;
     // Silence before the signal: every input row (with the repeated ones)
-    // and every earlier output.
+    // and every earlier output, the padding lanes' outputs z.
     double *first = p.inputRows - static_cast<std::size_t>(mirrored) * lp();
     const std::size_t inputs = static_cast<std::size_t>(mirrored + ringRows) * lp();
     for (std::size_t q = 0; q < inputs; ++q) first[q] = 0.0;
     const std::size_t outputs = static_cast<std::size_t>(Na - 1 + W) * lp();
-    for (std::size_t q = 0; q < outputs; ++q) p.outputRows[q] = 0.0;
+    for (std::size_t q = 0; q < outputs; ++q) p.outputRows[q] = q % lp() < L ? 0.0 : padding;
     const std::size_t history = static_cast<std::size_t>(p.historyMask + 1) * lp();
     for (std::size_t q = 0; q < history; ++q) p.historyRows[q] = 0.0;
     for (std::size_t e = 0; e < static_cast<std::size_t>(W); ++e)

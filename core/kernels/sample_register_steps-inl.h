@@ -36,10 +36,15 @@ struct RegisterSteps {
     V last[G], prior[G];
   };
 
-  // The lead-in's silence, before the first sample.
-  static QUORVANE_INLINE void start(Carried &carried) {
+  // The lead-in's silence, before the first sample: the outputs as the
+  // output rows hold them (the padding lanes' are not +0 in every mode,
+  // see SampleLayout::fillTables).
+  static QUORVANE_INLINE void start(const Layout &kernel, Carried &carried) {
     QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g) carried.last[g] = carried.prior[g] = S::zero();
+    for (int g = 0; g < G; ++g) {
+      carried.last[g] = S::load(kernel.outputRow(0) + g * W);
+      carried.prior[g] = S::zero();
+    }
   }
 
   // Sample i, row r of its group: the filter outputs into their row (and
@@ -58,8 +63,12 @@ struct RegisterSteps {
     // vector of lines before the next, so that the filter's length is
     // tested once a term rather than once a term and vector.
     V num[G], rec[G];
+    const V recursionStart = S::set1(kernel.recursionStart);
     QUORVANE_FIXED_LOOP
-    for (int g = 0; g < G; ++g) num[g] = rec[g] = S::zero();
+    for (int g = 0; g < G; ++g) {
+      num[g] = S::zero();
+      rec[g] = recursionStart;
+    }
     QUORVANE_FIXED_LOOP
     for (std::int32_t k = 0; k < Layout::unrolledTerms; ++k) {
       if (k >= Nb) break;
@@ -86,10 +95,10 @@ struct RegisterSteps {
     // Feedback sums, lanes across the lines fed, adding k = 0 .. L-1 in
     // order; each output comes from its register, not from the row just
     // stored (a reload would wait for the store). The terms of padding
-    // lines k >= L follow, so that the loop needs no test of k: such a
-    // line's output is always +0 (its inputs are never written, its
-    // coefficients are 0) and its gains -0, and adding -0 * +0 = -0
-    // leaves any sum's bits as they were (x + -0 is x for every x).
+    // lines k >= L follow, so that the loop needs no test of k: their
+    // gains are -0 and their outputs are made so that each such term
+    // leaves any sum's bits as they were, in every rounding mode (see
+    // SampleLayout::fillTables).
     V fb[G];
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) fb[g] = S::zero();

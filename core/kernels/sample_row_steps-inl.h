@@ -35,7 +35,7 @@ struct RowSteps {
 
   // Nothing passes from one sample to the next outside the rows.
   struct Carried {};
-  static QUORVANE_INLINE void start(Carried &) {}
+  static QUORVANE_INLINE void start(const Layout &, Carried &) {}
 
   // Sample i, row r of its group: the filter outputs into their row, the
   // inputs (feedback sums plus signal) into the history.
@@ -51,7 +51,7 @@ struct RowSteps {
     // from its row, as recursion term 1.
     const int groups = kernel.groupCount();
     for (int g = 0; g < groups; ++g) {
-      V num = S::zero(), rec = S::zero();
+      V num = S::zero(), rec = S::set1(kernel.recursionStart);
       QUORVANE_FIXED_LOOP
       for (std::int32_t k = 0; k < Layout::unrolledTerms; ++k) {
         if (k >= Nb) break;

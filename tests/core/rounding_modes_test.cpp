@@ -3,15 +3,17 @@
 // against the reference loop run in the same mode (compiled with
 // -frounding-math, so that the compiler keeps its operations as written).
 // Rounding to nearest is held everywhere else; these are the other modes
-// the README names (flush-to-zero and denormals-are-zero on x86, whose
-// bits this test knows). Rounding downward is not among them: there x - (+0)
-// and x + (-0) are not x for a zero x, identities the kernels rely on, so
-// a zero can come out with the other sign (an added Downward row fails on
-// the Na = 1 networks here, in every kernel: the compiler folds a
-// subtraction of the empty recursion sum, +0, into nothing).
+// the README names: the three directed roundings, and flush-to-zero and
+// denormals-are-zero on x86, whose bits this test knows. Rounding downward
+// is the one where x - (+0) and x + (-0) are not x for a zero x, so a
+// compiler that assumes rounding to nearest, or a kernel that relies on
+// either identity, gives a zero of the other sign: the Na = 1 networks
+// subtract an empty recursion sum, and signals of zeros carry nothing but
+// zeros of either sign through every kernel, padding lanes included.
 #include <cfenv>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,7 @@ struct Mode {
 };
 
 const Mode modes[] = {
+    {"Downward", FE_DOWNWARD, 0},
     {"Upward", FE_UPWARD, 0},
     {"TowardZero", FE_TOWARDZERO, 0},
 #ifdef QUORVANE_TEST_MXCSR
@@ -77,6 +80,11 @@ class ModeScope {
 // and in blocks, a line count that leaves padding lanes, and a signal short
 // enough for the general kernel; first-order and longer filters, and
 // Na = 1, where a recursion sum of no terms is subtracted.
+//
+// Each shape takes four mixes of values: ordinary ones, a tiny signal (so
+// that products go subnormal), special values with zero gains, and a
+// signal of zeros alone, each +0 or -0, where every sum is a zero whose
+// sign the mode decides.
 struct ModeShape {
   std::int32_t N, L, dMin, dMax, Nb, Na;
 };
@@ -96,7 +104,7 @@ TEST_P(RoundingModes, EveryTargetGivesTheReferenceBits) {
   const Mode &mode = GetParam();
   unsigned seed = 500;
   for (const ModeShape &c : shapes) {
-    for (int mix = 0; mix < 3; ++mix, ++seed) {
+    for (int mix = 0; mix < 4; ++mix, ++seed) {
       std::mt19937 rng(seed);
       RandomShape shape;
       shape.N = c.N;
@@ -109,15 +117,60 @@ TEST_P(RoundingModes, EveryTargetGivesTheReferenceBits) {
       values.tiny = mix == 1;
       values.special = mix == 2 ? 0.02 : 0.0;
       values.zeroGains = mix == 2 ? 0.5 : 0.0;
-      const ReferenceNetwork net = randomNetwork(rng, shape, values);
+      ReferenceNetwork net = randomNetwork(rng, shape, values);
+      if (mix == 3)
+        for (double &x : net.x) x = rng() & 1 ? -0.0 : 0.0;
       const ModeScope scope(mode);
       const ReferenceOutput want = referenceRun(net);
       for (std::int32_t target = noTarget; target < targets().count; ++target) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << targetName(target));
         forcedTarget = target;
         const CoreOutput got = runCore(net, true, 0, runForced);
-        ASSERT_TRUE(sameOutputs(net, want, got, true));
+        ASSERT_TRUE(sameOutputs(net, want, got, true))
+            << "seed " << seed << ", " << targetName(target) << ", kernel "
+            << forcedChoice.kernel << ", " << forcedChoice.lineVectors << " vectors in registers";
       }
+    }
+  }
+}
+
+// Silent networks whose line count leaves padding lanes in every row's
+// per-sample kernel (two and four lanes): a signal of +0, every
+// coefficient positive. Rounding downward their outputs are zeros whose
+// signs alternate from sample to sample; a padding line's term that is
+// not the mode's own neutral zero (or a padding output that alternates
+// out of step) turns a feedback sum of +0 into -0.
+struct SilentShape {
+  std::int32_t L, Nb, Na;
+  std::vector<std::int32_t> d;
+};
+
+TEST_P(RoundingModes, SilentNetworksKeepTheirZeros) {
+  const Mode &mode = GetParam();
+  const SilentShape silent[] = {
+      {3, 1, 2, {0, 3, 7}}, {3, 2, 2, {2, 2, 2}}, {5, 1, 3, {2, 9, 2, 9, 2}},
+      {7, 1, 2, {2, 2, 2, 2, 2, 2, 2}}, {7, 4, 4, {2, 2, 2, 2, 2, 2, 2}},
+      {7, 2, 2, {5, 5, 5, 5, 5, 5, 5}},
+  };
+  for (const SilentShape &c : silent) {
+    ReferenceNetwork net;
+    net.N = 64;
+    net.L = c.L;
+    net.Nb = c.Nb;
+    net.Na = c.Na;
+    net.d = c.d;
+    net.x.assign(static_cast<std::size_t>(net.N) * c.L, 0.0);
+    net.b.assign(static_cast<std::size_t>(c.L) * c.Nb, 0.75);
+    net.a.assign(static_cast<std::size_t>(c.L) * c.Na, 0.5);
+    for (std::int32_t j = 0; j < c.L; ++j) net.a[j] = 1.0;
+    net.A.assign(static_cast<std::size_t>(c.L) * c.L, 0.25);
+    const ModeScope scope(mode);
+    const ReferenceOutput want = referenceRun(net);
+    for (std::int32_t target = noTarget; target < targets().count; ++target) {
+      forcedTarget = target;
+      const CoreOutput got = runCore(net, true, 0, runForced);
+      ASSERT_TRUE(sameOutputs(net, want, got, true))
+          << "L = " << c.L << ", " << targetName(target) << ", kernel " << forcedChoice.kernel
+          << ", " << forcedChoice.lineVectors << " vectors in registers";
     }
   }
 }
