@@ -23,6 +23,7 @@
 #include "core/kernels/exact_reciprocal.h"
 #include "core/kernels/loop_hints.h"
 #include "core/kernels/mixed_plan.h"
+#include "core/kernels/run_time_zero.h"
 
 namespace {
 
@@ -36,11 +37,13 @@ struct ShortLine {
 struct ShortLines {
   std::int32_t count;
   ShortLine line[mixedKernelMostShortLines];
+  double recursionStart;  // +0, unknown to the compiler (run_time_zero.h)
 };
 
 inline ShortLines shortLinesOf(const NetworkCall &call, const MixedSplit &split) {
   ShortLines lines;
   lines.count = split.count;
+  lines.recursionStart = runTimeZero();
   for (std::int32_t q = 0; q < split.count; ++q) {
     ShortLine &l = lines.line[q];
     l.j = split.line[q];
@@ -74,7 +77,10 @@ inline void shortLinesBlock(const BlockRun &run, const ShortLines &shortLines, s
         const double v = d + k == 0 ? x[i - P] : *inputAt(run, l.j, i - d - k);
         num = num + b[j + L * k] * v;
       }
-      double rec = 0.0;
+      // From a +0 the compiler cannot see, so that with Na = 1 it keeps
+      // the subtraction of the empty sum: rounding toward minus infinity,
+      // +0 - (+0) is -0.
+      double rec = shortLines.recursionStart;
       for (std::int32_t k = 1; k < Na; ++k) rec = rec + a[j + L * k] * (row - Lp * k)[j];
       const double difference = num - rec;
       row[j] = l.multiplies ? difference * l.divisor : difference / l.divisor;
