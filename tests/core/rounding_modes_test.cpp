@@ -76,10 +76,11 @@ class ModeScope {
 };
 
 // Shapes that reach every kernel: a single line, narrow networks per
-// sample (with delays of 0 and 1 among long ones), wide ones through rows
-// and in blocks, a line count that leaves padding lanes, and a signal short
-// enough for the general kernel; first-order and longer filters, and
-// Na = 1, where a recursion sum of no terms is subtracted.
+// sample (with delays of 0 and 1 among long ones), wide ones through rows,
+// in blocks, and with a few short lines among long ones, a line count that
+// leaves padding lanes, and a signal short enough for the general kernel;
+// first-order and longer filters, and Na = 1, where a recursion sum of no
+// terms is subtracted.
 //
 // Each shape takes four mixes of values: ordinary ones, a tiny signal (so
 // that products go subnormal), special values with zero gains, and a
@@ -90,10 +91,20 @@ struct ModeShape {
 };
 
 const ModeShape shapes[] = {
-    {300, 1, 0, 0, 2, 2},  {400, 3, 0, 200, 2, 2},   {500, 7, 1, 300, 3, 3},
-    {600, 21, 0, 5, 2, 2}, {800, 13, 40, 300, 2, 4}, {900, 40, 64, 400, 4, 4},
-    {10, 5, 0, 20, 2, 1},  {300, 1, 3, 3, 1, 1},     {400, 3, 0, 200, 2, 1},
-    {600, 21, 0, 5, 1, 1}, {900, 40, 64, 400, 2, 1},
+    {300, 1, 0, 0, 2, 2},
+    {400, 3, 0, 200, 2, 2},
+    {500, 7, 1, 300, 3, 3},
+    {600, 21, 0, 5, 2, 2},
+    {800, 13, 40, 300, 2, 4},
+    {900, 40, 64, 400, 4, 4},
+    {10, 5, 0, 20, 2, 1},
+    {300, 1, 3, 3, 1, 1},
+    {400, 3, 0, 200, 2, 1},
+    {600, 21, 0, 5, 1, 1},
+    {900, 40, 64, 400, 2, 1},
+    // A few short lines among many long ones: the mixed kernel.
+    {600, 28, 0, 300, 2, 2},
+    {600, 28, 1, 300, 3, 1},
 };
 
 void PrintTo(const Mode &m, std::ostream *os) { *os << m.name; }
@@ -126,8 +137,8 @@ TEST_P(RoundingModes, EveryTargetGivesTheReferenceBits) {
         forcedTarget = target;
         const CoreOutput got = runCore(net, true, 0, runForced);
         ASSERT_TRUE(sameOutputs(net, want, got, true))
-            << "seed " << seed << ", " << targetName(target) << ", kernel "
-            << forcedChoice.kernel << ", " << forcedChoice.lineVectors << " vectors in registers";
+            << "seed " << seed << ", " << targetName(target) << ", kernel " << forcedChoice.kernel
+            << ", " << forcedChoice.lineVectors << " vectors in registers";
       }
     }
   }
@@ -147,8 +158,11 @@ struct SilentShape {
 TEST_P(RoundingModes, SilentNetworksKeepTheirZeros) {
   const Mode &mode = GetParam();
   const SilentShape silent[] = {
-      {3, 1, 2, {0, 3, 7}}, {3, 2, 2, {2, 2, 2}}, {5, 1, 3, {2, 9, 2, 9, 2}},
-      {7, 1, 2, {2, 2, 2, 2, 2, 2, 2}}, {7, 4, 4, {2, 2, 2, 2, 2, 2, 2}},
+      {3, 1, 2, {0, 3, 7}},
+      {3, 2, 2, {2, 2, 2}},
+      {5, 1, 3, {2, 9, 2, 9, 2}},
+      {7, 1, 2, {2, 2, 2, 2, 2, 2, 2}},
+      {7, 4, 4, {2, 2, 2, 2, 2, 2, 2}},
       {7, 2, 2, {5, 5, 5, 5, 5, 5, 5}},
   };
   for (const SilentShape &c : silent) {
