@@ -96,8 +96,7 @@ void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
     const std::int32_t len = T - i0 < B ? T - i0 : B;
     makeRoomForRows<S>(run, i0, len);
     const bool more = blk + 1 < blocks;
-    NoSweep none;
-    recursionBlock<S, Gmax>(run, i0, len, none);
+    recursionBlock<S, Gmax>(run, i0, len);
     if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
     else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
     if (more) {

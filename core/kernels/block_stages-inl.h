@@ -168,21 +168,16 @@ void numeratorBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
 // G vectors of lines from line j0 on, through the block. The last output of
 // each lane stays in a register: it is the recursion's critical path
 // (multiply, the sum's adds, subtract, divide or multiply), and a store
-// and reload would lengthen it. After each sample the sweep runs stepsEach
-// steps of other work that does not depend on the recursion (see
-// FeedbackSweep). Order: Na when above 0, fixed when compiled for the usual
+// and reload would lengthen it. Order: Na when above 0, fixed when compiled for the usual
 // first- and third-order filters so that the terms' loop needs no tests;
 // the network's own Na otherwise.
-template <class S, int G, int Order, class Sweep>
-void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t j0,
-                    Sweep &sweepAt, std::int64_t stepsEach) {
+template <class S, int G, int Order>
+void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t j0) {
   const NetworkShape &shape = *run.shape;
   const BlockPlan &p = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(p.Lp);
   const std::int32_t Na = Order > 0 ? Order : shape.Na;
   const double *a = p.aRows + j0;
-  // A local copy, so that the sweep's sums can stay in registers.
-  Sweep sweep = sweepAt;
   // The recursion sums start from a +0 the compiler cannot see
   // (run_time_zero.h), so that Na = 1 still subtracts it.
   const typename S::V recursionStart = S::set1(runTimeZero());
@@ -222,42 +217,31 @@ void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len, std:
       S::store(row + o, out);
       last[g] = out;
     }
-    sweep.steps(stepsEach);
   }
-  sweepAt = sweep;
 }
 
-// Nothing to run between the recursion's steps.
-struct NoSweep {
-  std::int64_t stepsPer(std::int32_t) const { return 0; }
-  void steps(std::int64_t) {}
-};
-
-template <class S, int Gmax, int Order, class Sweep>
-void recursionBlockOf(const BlockRun &run, std::int32_t i0, std::int32_t len, Sweep &sweep) {
+template <class S, int Gmax, int Order>
+void recursionBlockOf(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   const std::int32_t Lp = run.plan->Lp;
-  const std::int32_t groups = (Lp + Gmax * S::W - 1) / (Gmax * S::W);
-  const std::int64_t stepsEach = sweep.stepsPer(groups * len);
   std::int32_t j = 0;
-  for (; j + Gmax * S::W <= Lp; j += Gmax * S::W)
-    recursionGroup<S, Gmax, Order>(run, i0, len, j, sweep, stepsEach);
+  for (; j + Gmax * S::W <= Lp; j += Gmax * S::W) recursionGroup<S, Gmax, Order>(run, i0, len, j);
   switch ((Lp - j) / S::W) {
-    case 3: recursionGroup<S, 3, Order>(run, i0, len, j, sweep, stepsEach); break;
-    case 2: recursionGroup<S, 2, Order>(run, i0, len, j, sweep, stepsEach); break;
-    case 1: recursionGroup<S, 1, Order>(run, i0, len, j, sweep, stepsEach); break;
+    case 3: recursionGroup<S, 3, Order>(run, i0, len, j); break;
+    case 2: recursionGroup<S, 2, Order>(run, i0, len, j); break;
+    case 1: recursionGroup<S, 1, Order>(run, i0, len, j); break;
     default: break;
   }
 }
 
 // First- and third-order filters (Na = 2 or 4) have copies of their own
 // (about half the recursion's instructions at 16 lines, third order).
-template <class S, int Gmax, class Sweep>
-void recursionBlock(const BlockRun &run, std::int32_t i0, std::int32_t len, Sweep &sweep) {
+template <class S, int Gmax>
+void recursionBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   if constexpr (QUORVANE_FIXED_ORDERS) {
-    if (run.choice->fixedOrder == 2) return recursionBlockOf<S, Gmax, 2>(run, i0, len, sweep);
-    if (run.choice->fixedOrder == 4) return recursionBlockOf<S, Gmax, 4>(run, i0, len, sweep);
+    if (run.choice->fixedOrder == 2) return recursionBlockOf<S, Gmax, 2>(run, i0, len);
+    if (run.choice->fixedOrder == 4) return recursionBlockOf<S, Gmax, 4>(run, i0, len);
   }
-  recursionBlockOf<S, Gmax, 0>(run, i0, len, sweep);
+  recursionBlockOf<S, Gmax, 0>(run, i0, len);
 }
 
 // Before a block's recursion: slide the output rows when the block would

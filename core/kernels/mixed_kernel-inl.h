@@ -46,8 +46,7 @@ void runMixedKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
     const std::int32_t i0 = P + blk * B;
     const std::int32_t len = T - i0 < B ? T - i0 : B;
     makeRoomForRows<S>(run, i0, len);
-    NoSweep none;
-    recursionBlock<S, Gmax>(run, i0, len, none);
+    recursionBlock<S, Gmax>(run, i0, len);
     shortLinesBlock(run, shortLines, i0, len);
     if (blk > 0) {
       transposeBlock<S>(run, i0 - B, B);

@@ -2,7 +2,7 @@
 // of a target run over these exactly as they run over that target's
 // own vectors, so a machine without the instruction set still checks the
 // kernel configuration (its lane count and register budget pick the same
-// block lengths, tiles, groups and feedback sweep) bit for bit. Every
+// block lengths, tiles and groups) bit for bit. Every
 // operation is the lane-by-lane IEEE one, as in a vector register; the
 // compiler may or may not vectorise the loops, which changes nothing in
 // the results since no loop here mixes lanes arithmetically.
