@@ -70,7 +70,7 @@ int main(int argc, char **argv) {
   for (const BenchCase &c : renderCases())
     benchmark::AddCustomContext("delays " + caseName(c), delaysText(c));
 
-  registerPeak();
+  registerPeak(loops);
   for (const BenchCase &c : smallCallCases()) registerSmallCalls(c, loops);
   for (const BenchCase &c : renderCases()) {
     registerRenders(c, loops);

@@ -40,29 +40,35 @@ def ratio(p, q):
     return p / q if p is not None and q else None
 
 
-def goal(L, order, spread, ref, warm, recursion, largest):
-    """Whether a case's warm render reaches its goal, in words."""
+def goal(L, case, ref, warm, floors):
+    """Whether a case's warm render reaches its goal, in words. Short
+    delays: within 1.5x of the chain floor, or for 32 lines 8x the
+    straightforward loop; long delays: a single line 1.5x that loop, up to
+    4 lines within 1.5x of the slower of the recursion and chain floors,
+    up to 16 within 3x of the largest floor, wider within 2x of the
+    arithmetic floor."""
     speedup = ref / warm
     met = lambda ok: "met" if ok else "missed"
+
+    def within(times, name, floor):
+        if floor is None:
+            return f"not judged: no {name} floor measured"
+        return f"{met(warm <= times * floor)}: {warm / floor:.2f}x the {name} floor, {times:.1f}x or less"
+
+    measured = {k: v for k, v in floors.items() if v is not None}
+    if "delays:" in case:
+        if L >= 32:
+            return f"{met(speedup >= 8)}: 8.0x or more"
+        return within(1.5, "chain", floors["chain"])
     if L == 1:
         return f"{met(speedup >= 1.5)}: 1.5x or more"
-    if not spread:
-        return f"{met(speedup >= 8)}: 8.0x or more"
     if L <= 4:
-        if recursion is None:
-            return "not judged: no recursion floor measured"
-        text = f"{met(warm <= 1.3 * recursion)}: {warm / recursion:.2f}x the recursion floor, 1.3x or less"
-        if order >= 4:  # no loop beats the chain: its time bounds any speed-up
-            text += f"; {met(speedup >= 10)}: 10.0x or more (the recursion floor allows {ref / recursion:.1f}x)"
-        return text
-    if order <= 2:
-        if largest is None:
-            return "not judged: no floor measured"
-        within = ref / (2 * largest)  # the speed-up that is within 2x of the largest floor
-        if within < 20:
-            return f"{met(speedup >= within)}: {within:.1f}x or more (within 2x of the largest floor)"
-        return f"{met(speedup >= 20)}: 20.0x or more"
-    return f"{met(speedup >= 10)}: 10.0x or more"
+        chains = [v for k, v in measured.items() if k in ("recursion", "chain")]
+        return within(1.5, "recursion or chain", max(chains) if chains else None)
+    if L <= 16:
+        largest = max(measured, key=measured.get) if measured else None
+        return within(3, f"largest ({largest})", measured.get(largest)) if largest else within(3, "largest", None)
+    return within(2, "arithmetic", floors["arithmetic"])
 
 
 def table(header, rows):
@@ -73,7 +79,10 @@ def table(header, rows):
 def main(path):
     context, runs, errors = load(path)
     N, rate, page = int(context["render_samples"]), float(context["sample_rate"]), int(context["page_bytes"])
-    per_pair = next((ns(r, "per_pair") for n, r in runs.items() if n.startswith("peak/")), None)
+    # One peak per row the loops ran on: "quorvane" on the widest, "quorvane-NAME" on NAME.
+    peaks = {n[len("peak/"):]: ns(r, "per_pair") for n, r in runs.items() if n.startswith("peak/")}
+    widest = context.get("widest_target")
+    peak_of = lambda loop: peaks.get(loop[len("quorvane-"):] if loop.startswith("quorvane-") else widest)
 
     def same_bits(*names):
         if any(n in errors for n in names):
@@ -104,12 +113,13 @@ def main(path):
         ref_cold_run, cold_run = (runs.get(f"render/{case}/{l}/cold") for l in ("straightforward", loop))
         ref_warm, ref_cold, warm, cold = (ns(r) for r in (ref_warm_run, ref_cold_run, warm_run, cold_run))
         multiply_adds = L * (2 * order - 1 + L)
+        loop_pair = peak_of(loop)
         # The chain floor is scalar whatever ran, timed once per case for
         # each line whose cycle may be the slowest: the slowest of those.
         chains = [ns(r) for n, r in runs.items()
                   if re.fullmatch(rf"floor/{re.escape(case)}/chain/line:\d+", n)]
         floors = {"recursion": ns(runs.get(f"floor/{case}/{loop}/recursion")),
-                  "arithmetic": multiply_adds * per_pair if per_pair else None,
+                  "arithmetic": multiply_adds * loop_pair if loop_pair else None,
                   "memory": ns(runs.get(f"floor/{case}/{loop}/memory")),
                   "chain": max((c for c in chains if c is not None), default=None)}
         measured = {k: v for k, v in floors.items() if v is not None}
@@ -121,8 +131,7 @@ def main(path):
             bits = "NO (straightforward cold)"
         speed.append(key + [
             fmt("%.1f", ref_warm), f"{warm:.1f}", fmt("%.1fx", ratio(ref_warm, warm)),
-            goal(L, order, "delays:" not in case, ref_warm, warm, floors["recursion"],
-                 measured.get(largest)) if ref_warm else "n/a",
+            goal(L, case, ref_warm, warm, floors) if ref_warm else "n/a",
             fmt("%.1f", ref_cold), fmt("%.1f", cold), fmt("%.1fx", ratio(ref_cold, cold)),
             " / ".join(fmt("%.1f MB", p * page / 1e6 if p is not None else None) for p in pages),
             fmt("%.1f", pages[1] * fresh_page / N if pages[1] is not None and fresh_page else None),
@@ -160,7 +169,8 @@ def main(path):
                  "chain floor ns/sample", "quorvane warm / chain floor", "what bounds it (warm)",
                  "peak RSS", "inputs + outputs + 10%", "straightforward peak RSS"],
                 bounds))
-    print(f"\nArithmetic peak: {fmt('%.1f G', 1 / per_pair if per_pair else None)} multiply-add pairs/s; "
+    peak_text = ", ".join(f"{name} {fmt('%.1f G', 1 / v if v else None)}" for name, v in peaks.items()) or "n/a"
+    print(f"\nArithmetic peak: {peak_text} multiply-add pairs/s; "
           f"time per fresh page: {fmt('%.2f us', first_page / 1e3 if first_page else None)}; "
           f"peak RSS of a child before building anything: {fmt('%.1f MB', baseline / 1e6 if baseline else None)}.")
 

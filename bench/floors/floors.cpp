@@ -1,5 +1,6 @@
 #include "bench/floors/floors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -175,8 +176,8 @@ void chainBenchmark(benchmark::State &state, ChainCycle cycle) {
                  std::to_string(cycle.adds()) + " adds" + (cycle.multiplies ? "" : ", a division"));
 }
 
-void peakBenchmark(benchmark::State &state) {
-  const FloorSet floors = floorsFor(widestTarget() ? widestTarget()->lanes : 1);
+void peakBenchmark(benchmark::State &state, std::int32_t lanes) {
+  const FloorSet floors = floorsFor(lanes);
   const std::size_t W = static_cast<std::size_t>(floors.lanes);
   std::vector<double> seed(5 * W), sink(2 * floors.peakChains * W);
   for (std::size_t l = 0; l < W; ++l) {
@@ -224,12 +225,21 @@ benchmark::internal::Benchmark *floorBenchmark(benchmark::internal::Benchmark *b
 
 }  // namespace
 
-void registerPeak() {
-  const Target *widest = widestTarget();
-  floorBenchmark(
-      benchmark::RegisterBenchmark(
-          (std::string("peak/") + (widest ? widest->name : "scalar")).c_str(), peakBenchmark),
-      25);
+void registerPeak(const std::vector<Loop> &loops) {
+  // One peak for each row a loop runs on (AVX2 forced beside AVX-512, say):
+  // a render's arithmetic floor is at its own row's rate.
+  std::vector<std::string> done;
+  const TargetTable rows = targetTable();
+  for (const Loop &loop : loops) {
+    if (loop.straightforward) continue;
+    const Target *row = loop.asked == fastestTarget ? widestTarget() : &rows.rows[loop.asked];
+    const std::string name = row ? row->name : "scalar";
+    if (std::find(done.begin(), done.end(), name) != done.end()) continue;
+    done.push_back(name);
+    floorBenchmark(
+        benchmark::RegisterBenchmark(("peak/" + name).c_str(), peakBenchmark, row ? row->lanes : 1),
+        25);
+  }
 }
 
 void registerFloors(const BenchCase &c, const std::vector<Loop> &loops) {

@@ -23,7 +23,8 @@
 #include "bench/bench_network.h"
 #include "bench/loops.h"
 
-void registerPeak();
+// The arithmetic peak of each row the loops run on.
+void registerPeak(const std::vector<Loop> &loops);
 // The recursion and memory floors of each of quorvane's loops, and the
 // case's chain floor and time per fresh page.
 void registerFloors(const BenchCase &c, const std::vector<Loop> &loops);
