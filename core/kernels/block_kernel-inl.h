@@ -79,15 +79,16 @@ BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
   return run;
 }
 
-// RV x C is the feedback tile (vectors of samples by lines), Gmax the most
-// vectors of lines whose recursion runs side by side; both sized to the
-// register file.
-template <class S, int RV, int C, int Gmax>
-void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
-                    double *s, double *y) {
-  const BlockPlan plan = planBlock(shape, S::W, choice, s, y);
-  BlockRun run = startBlockRun<C>(call, shape, choice, plan);
-
+// The blocks of a started run, in order. afterRecursion(i0, len) runs
+// once each block's recursion is done, before the previous block is
+// finished: the mixed kernel's short lines (mixed_kernel-inl.h), nothing
+// for the block kernel. RV x C is the feedback tile (vectors of samples by
+// lines), Gmax the most vectors of lines whose recursion runs side by
+// side; both sized to the register file.
+template <class S, int RV, int C, int Gmax, class AfterRecursion>
+void runBlocks(BlockRun &run, AfterRecursion afterRecursion) {
+  const NetworkShape &shape = *run.shape;
+  const BlockPlan &plan = *run.plan;
   const std::int32_t B = plan.B, P = shape.P, T = shape.T;
   const std::int32_t blocks = (shape.N + B - 1) / B;
   numeratorBlock<S>(run, P, B < shape.N ? B : shape.N);
@@ -97,6 +98,7 @@ void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
     makeRoomForRows<S>(run, i0, len);
     const bool more = blk + 1 < blocks;
     recursionBlock<S, Gmax>(run, i0, len);
+    afterRecursion(i0, len);
     if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
     else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
     if (more) {
@@ -111,6 +113,14 @@ void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
   // Streaming stores are weakly ordered: make them visible before the
   // caller (or a thread it hands Y to) reads Y.
   if (plan.streamOutputs) S::fenceStreaming();
+}
+
+template <class S, int RV, int C, int Gmax>
+void runBlockKernel(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
+                    double *s, double *y) {
+  const BlockPlan plan = planBlock(shape, S::W, choice, s, y);
+  BlockRun run = startBlockRun<C>(call, shape, choice, plan);
+  runBlocks<S, RV, C, Gmax>(run, [](std::int32_t, std::int32_t) {});
 }
 
 }  // namespace

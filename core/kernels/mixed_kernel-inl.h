@@ -11,9 +11,10 @@
 //                 and are replaced next);
 //   short lines   per sample: their outputs into the block's rows, their
 //                 feedback into their inputs;
-//   feedback      of the previous block, which needs no short line of this
-//                 one, and its outputs;
+//   the previous block's outputs and feedback, which need no short line
+//                 of this one;
 //   numerator     of the next block.
+// That is the block kernel's loop (runBlocks) with the short lines added.
 // The feedback tiles also rewrite the short lines' inputs of their block,
 // with the same bits: the same sums of the same outputs, in the same order.
 // The numerator and recursion stages compute short lines' lanes from inputs
@@ -39,28 +40,10 @@ void runMixedKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
     for (std::int32_t r = 0; r < plan.sStride; ++r) in[r] = 0.0;
   }
 
-  const std::int32_t B = plan.B, P = shape.P, T = shape.T;
-  const std::int32_t blocks = (shape.N + B - 1) / B;
-  numeratorBlock<S>(run, P, B < shape.N ? B : shape.N);
-  for (std::int32_t blk = 0; blk < blocks; ++blk) {
-    const std::int32_t i0 = P + blk * B;
-    const std::int32_t len = T - i0 < B ? T - i0 : B;
-    makeRoomForRows<S>(run, i0, len);
-    recursionBlock<S, Gmax>(run, i0, len);
-    shortLinesBlock(run, shortLines, i0, len);
-    if (blk > 0) {
-      transposeBlock<S>(run, i0 - B, B);
-      feedbackBlock<S, RV, C>(run, i0 - B, B);
-      outputsBlock<S>(run, i0 - B, B);
-    }
-    if (blk + 1 < blocks) {
-      const std::int32_t next = i0 + B;
-      numeratorBlock<S>(run, next, T - next < B ? T - next : B);
-    }
-  }
-  const std::int32_t last = P + (blocks - 1) * B;
-  finishBlock<S, RV, C>(run, last, T - last, false);
-  if (plan.streamOutputs) S::fenceStreaming();
+  // Lagged: every block's short lines run before the previous block is
+  // finished.
+  runBlocks<S, RV, C, Gmax>(
+      run, [&](std::int32_t i0, std::int32_t len) { shortLinesBlock(run, shortLines, i0, len); });
 }
 
 }  // namespace
