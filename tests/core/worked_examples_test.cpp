@@ -23,56 +23,40 @@ struct WorkedExample {
   std::vector<double> Y, ysum;
 };
 
-ReferenceNetwork network(std::int32_t N, std::int32_t L, std::int32_t Nb, std::int32_t Na,
-                         std::vector<double> x, std::vector<std::int32_t> d, std::vector<double> b,
-                         std::vector<double> a, std::vector<double> A) {
-  ReferenceNetwork net;
-  net.N = N;
-  net.L = L;
-  net.Nb = Nb;
-  net.Na = Na;
-  net.x = x;
-  net.d = d;
-  net.b = b;
-  net.a = a;
-  net.A = A;
-  return net;
-}
-
 const std::vector<WorkedExample> &workedExamples() {
   static const std::vector<WorkedExample> examples = {
       {"ImpulseOneLine",
-       network(6, 1, 1, 1, {1, 0, 0, 0, 0, 0}, {2}, {1}, {1}, {0.5}),
+       referenceNetwork(6, 1, 1, 1, {1, 0, 0, 0, 0, 0}, {2}, {1}, {1}, {0.5}),
        {0, 0, 1, 0, 0.5, 0},
        {0, 0, 1, 0, 0.5, 0}},
       // Sample 0 does not see its own feedback: the first output is 1/2.
       {"DelayZero",
-       network(4, 1, 2, 1, {1, 0, 0, 0}, {0}, {1, 0.5}, {2}, {0.5}),
+       referenceNetwork(4, 1, 2, 1, {1, 0, 0, 0}, {0}, {1, 0.5}, {2}, {0.5}),
        {0.5, 0.3125, 0.0390625, 0.0048828125},
        {0.5, 0.3125, 0.0390625, 0.0048828125}},
       // b = [1 0; 0.5 0.5], a = [1 -0.5; 2 0], A = [0 0.5; 0.5 0].
       {"TwoLinesCrossFeedback",
-       network(5, 2, 2, 2, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2}, {1, 0.5, 0, 0.5},
-               {1, 2, -0.5, 0}, {0, 0.5, 0.5, 0}),
+       referenceNetwork(5, 2, 2, 2, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2}, {1, 0.5, 0, 0.5},
+                        {1, 2, -0.5, 0}, {0, 0.5, 0.5, 0}),
        {0, 1, 0.5, 0.25, 0.1875, 0, 0, 0, 0.125, 0.1875},
        {0, 1, 0.5, 0.375, 0.375}},
       // No numerator terms: +0 / -2 is -0 in Y, and ysum stays +0.
       {"NoNumerator",
-       network(3, 1, 0, 1, {1, 2, 3}, {1}, {}, {-2}, {0.5}),
+       referenceNetwork(3, 1, 0, 1, {1, 2, 3}, {1}, {}, {-2}, {0.5}),
        {-0.0, -0.0, -0.0},
        {0, 0, 0}},
       // Line 1's delay reaches back into the lead-in for every sample.
       {"DelayPastSignal",
-       network(3, 2, 1, 1, {1, 1, 1, 1, 1, 1}, {0, 3}, {1, -1}, {1, -1}, {1, 1, 1, 1}),
+       referenceNetwork(3, 2, 1, 1, {1, 1, 1, 1, 1, 1}, {0, 3}, {1, -1}, {1, -1}, {1, 1, 1, 1}),
        {1, 1, 1, -0.0, -0.0, -0.0},
        {1, 1, 1}},
       {"DivisorZero",
-       network(3, 1, 1, 1, {1, 0, -1}, {0}, {1}, {0}, {0}),
+       referenceNetwork(3, 1, 1, 1, {1, 0, -1}, {0}, {1}, {0}, {0}),
        {inf, nan, -inf},
        {inf, nan, -inf}},
       // Zero gains still carry a NaN: 0 * NaN is NaN.
       {"NaNCrossesZeroFeedback",
-       network(3, 2, 1, 1, {nan, 0, 0, 1, 0, 0}, {0, 1}, {1, 1}, {1, 1}, {0, 0, 0, 0}),
+       referenceNetwork(3, 2, 1, 1, {nan, 0, 0, 1, 0, 0}, {0, 1}, {1, 1}, {1, 1}, {0, 0, 0, 0}),
        {nan, 0, 0, 0, nan, nan},
        {nan, nan, nan}},
   };

@@ -14,39 +14,25 @@ namespace {
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
-ReferenceNetwork network(int N, int L, int Nb, int Na, std::vector<double> x,
-                         std::vector<std::int32_t> d, std::vector<double> b, std::vector<double> a,
-                         std::vector<double> A) {
-  ReferenceNetwork net;
-  net.N = N;
-  net.L = L;
-  net.Nb = Nb;
-  net.Na = Na;
-  net.x = x;
-  net.d = d;
-  net.b = b;
-  net.a = a;
-  net.A = A;
-  return net;
-}
-
 TEST(Results, WorkedExamples) {
   struct Example {
     const char *what;
     ReferenceNetwork net;
   };
   const Example examples[] = {
-      {"one line, impulse", network(6, 1, 1, 1, {1, 0, 0, 0, 0, 0}, {2}, {1}, {1}, {0.5})},
-      {"delay 0", network(4, 1, 2, 1, {1, 0, 0, 0}, {0}, {1, 0.5}, {2}, {0.5})},
-      {"two lines, cross feedback", network(5, 2, 2, 2, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2},
-                                            {1, 0.5, 0, 0.5}, {1, 2, -0.5, 0}, {0, 0.5, 0.5, 0})},
-      {"no samples", network(0, 2, 2, 2, {}, {1, 3}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1})},
-      {"no numerator", network(3, 1, 0, 1, {1, 2, 3}, {1}, {}, {-2}, {0.5})},
+      {"one line, impulse", referenceNetwork(6, 1, 1, 1, {1, 0, 0, 0, 0, 0}, {2}, {1}, {1}, {0.5})},
+      {"delay 0", referenceNetwork(4, 1, 2, 1, {1, 0, 0, 0}, {0}, {1, 0.5}, {2}, {0.5})},
+      {"two lines, cross feedback",
+       referenceNetwork(5, 2, 2, 2, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2}, {1, 0.5, 0, 0.5},
+                        {1, 2, -0.5, 0}, {0, 0.5, 0.5, 0})},
+      {"no samples",
+       referenceNetwork(0, 2, 2, 2, {}, {1, 3}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1})},
+      {"no numerator", referenceNetwork(3, 1, 0, 1, {1, 2, 3}, {1}, {}, {-2}, {0.5})},
       {"a delay of N or more",
-       network(3, 2, 1, 1, {1, 1, 1, 1, 1, 1}, {0, 3}, {1, -1}, {1, -1}, {1, 1, 1, 1})},
-      {"divisor zero", network(3, 1, 1, 1, {1, 0, -1}, {0}, {1}, {0}, {0})},
+       referenceNetwork(3, 2, 1, 1, {1, 1, 1, 1, 1, 1}, {0, 3}, {1, -1}, {1, -1}, {1, 1, 1, 1})},
+      {"divisor zero", referenceNetwork(3, 1, 1, 1, {1, 0, -1}, {0}, {1}, {0}, {0})},
       {"NaN across a zero feedback matrix",
-       network(3, 2, 1, 1, {nan, 0, 0, 1, 0, 0}, {0, 1}, {1, 1}, {1, 1}, {0, 0, 0, 0})},
+       referenceNetwork(3, 2, 1, 1, {nan, 0, 0, 1, 0, 0}, {0, 1}, {1, 1}, {1, 1}, {0, 0, 0, 0})},
   };
   for (const Example &e : examples) {
     SCOPED_TRACE(e.what);

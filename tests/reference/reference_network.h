@@ -21,6 +21,24 @@ struct ReferenceOutput {
   std::vector<double> ysum;  // N
 };
 
+// A network written out by hand, its fields in the order they stand.
+inline ReferenceNetwork referenceNetwork(std::int32_t N, std::int32_t L, std::int32_t Nb,
+                                         std::int32_t Na, std::vector<double> x,
+                                         std::vector<std::int32_t> d, std::vector<double> b,
+                                         std::vector<double> a, std::vector<double> A) {
+  ReferenceNetwork net;
+  net.N = N;
+  net.L = L;
+  net.Nb = Nb;
+  net.Na = Na;
+  net.x = x;
+  net.d = d;
+  net.b = b;
+  net.a = a;
+  net.A = A;
+  return net;
+}
+
 ReferenceOutput referenceRun(const ReferenceNetwork &net);
 
 #endif
