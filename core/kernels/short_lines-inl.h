@@ -29,7 +29,8 @@ namespace {
 
 // One short line, what its filter needs found once per call.
 struct ShortLine {
-  std::int32_t j;
+  std::int32_t j, d;
+  const double *x;  // its signal, x[i - P] at sample i
   bool multiplies;  // a(j, 0) a power of two: multiply by its reciprocal
   double divisor;   // a(j, 0), or its exact reciprocal
 };
@@ -40,13 +41,16 @@ struct ShortLines {
   double recursionStart;  // +0, unknown to the compiler (run_time_zero.h)
 };
 
-inline ShortLines shortLinesOf(const NetworkCall &call, const MixedSplit &split) {
+inline ShortLines shortLinesOf(const NetworkCall &call, const NetworkShape &shape,
+                               const MixedSplit &split) {
   ShortLines lines;
   lines.count = split.count;
   lines.recursionStart = runTimeZero();
   for (std::int32_t q = 0; q < split.count; ++q) {
     ShortLine &l = lines.line[q];
     l.j = split.line[q];
+    l.d = shape.d[l.j];
+    l.x = call.x + static_cast<std::size_t>(shape.N) * static_cast<std::size_t>(l.j);
     const double a0 = call.a[l.j];
     l.multiplies = hasExactReciprocal(a0);
     l.divisor = l.multiplies ? exactReciprocal(a0) : a0;
@@ -59,7 +63,7 @@ inline void shortLinesBlock(const BlockRun &run, const ShortLines &shortLines, s
                             std::int32_t len) {
   const NetworkCall &call = *run.call;
   const NetworkShape &shape = *run.shape;
-  const std::size_t L = static_cast<std::size_t>(shape.L), N = static_cast<std::size_t>(shape.N);
+  const std::size_t L = static_cast<std::size_t>(shape.L);
   const std::size_t Lp = static_cast<std::size_t>(run.plan->Lp);
   const std::int32_t Nb = shape.Nb, Na = shape.Na, P = shape.P;
   const double *b = call.b, *a = call.a, *A = call.A;
@@ -68,13 +72,12 @@ inline void shortLinesBlock(const BlockRun &run, const ShortLines &shortLines, s
     for (std::int32_t q = 0; q < shortLines.count; ++q) {
       const ShortLine &l = shortLines.line[q];
       const std::size_t j = static_cast<std::size_t>(l.j);
-      const std::int32_t d = shape.d[j];
-      const double *x = call.x + N * j;
+      const std::int32_t d = l.d;
       double num = 0.0;
       for (std::int32_t k = 0; k < Nb; ++k) {
         // A delay-0 line's first term reads the plain signal sample: this
         // sample's feedback comes after the filter stage.
-        const double v = d + k == 0 ? x[i - P] : *inputAt(run, l.j, i - d - k);
+        const double v = d + k == 0 ? l.x[i - P] : *inputAt(run, l.j, i - d - k);
         num = num + b[j + L * k] * v;
       }
       // From a +0 the compiler cannot see, so that with Na = 1 it keeps
@@ -86,11 +89,12 @@ inline void shortLinesBlock(const BlockRun &run, const ShortLines &shortLines, s
       row[j] = l.multiplies ? difference * l.divisor : difference / l.divisor;
     }
     for (std::int32_t q = 0; q < shortLines.count; ++q) {
-      const std::size_t j = static_cast<std::size_t>(shortLines.line[q].j);
+      const ShortLine &l = shortLines.line[q];
+      const std::size_t j = static_cast<std::size_t>(l.j);
       double fb = 0.0;
       QUORVANE_FOUR_AT_A_TIME
       for (std::size_t k = 0; k < L; ++k) fb = fb + A[j + L * k] * row[k];
-      *inputAt(run, shortLines.line[q].j, i) = fb + call.x[N * j + (i - P)];
+      *inputAt(run, l.j, i) = fb + l.x[i - P];
     }
   }
 }
