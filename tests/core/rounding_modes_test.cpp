@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core_run.h"
-#include "forced_target.h"
+#include "core/kernels/kernel_choice.h"
+#include "every_row.h"
 #include "random_network.h"
 #include "reference_network.h"
 
@@ -80,23 +80,61 @@ class ModeScope {
 // in blocks, and with a few short lines among long ones, a line count that
 // leaves padding lanes, and a signal short enough for the general kernel;
 // first-order and longer filters, and Na = 1, where a recursion sum of no
-// terms is subtracted.
+// terms is subtracted. Each names the kernel every row runs it with, so a
+// chooser that moves it elsewhere fails here rather than leaving a kernel
+// untried; noTarget runs each on the general kernel besides.
 //
 // Each shape takes four mixes of values: ordinary ones, a tiny signal (so
 // that products go subnormal), special values with zero gains, and a
 // signal of zeros alone, each +0 or -0, where every sum is a zero whose
 // sign the mode decides.
 struct ModeShape {
+  Kernel kernel;
   std::int32_t N, L, dMin, dMax, Nb, Na;
 };
 
-const ModeShape shapes[] = {
-    {300, 1, 0, 0, 2, 2},    {400, 3, 0, 200, 2, 2},   {500, 7, 1, 300, 3, 3},
-    {600, 21, 0, 5, 2, 2},   {800, 13, 40, 300, 2, 4}, {900, 40, 64, 400, 4, 4},
-    {10, 5, 0, 20, 2, 1},    {300, 1, 3, 3, 1, 1},     {400, 3, 0, 200, 2, 1},
-    {600, 21, 0, 5, 1, 1},   {900, 40, 64, 400, 2, 1}, {600, 28, 0, 300, 2, 2},
-    {600, 28, 1, 300, 3, 1},
+// A shape written out by name, one setting at a time, so that a shape
+// reads as one line: the delays are drawn from d's range, the first line
+// taking its low end.
+class Reaching {
+ public:
+  explicit Reaching(Kernel kernel) : s_{kernel, 0, 0, 0, 0, 0, 1} {}
+  Reaching N(std::int32_t n) const { return with(&ModeShape::N, n); }
+  Reaching L(std::int32_t lines) const { return with(&ModeShape::L, lines); }
+  Reaching d(std::int32_t lo, std::int32_t hi) const {
+    return with(&ModeShape::dMin, lo).with(&ModeShape::dMax, hi);
+  }
+  Reaching Nb(std::int32_t n) const { return with(&ModeShape::Nb, n); }
+  Reaching Na(std::int32_t n) const { return with(&ModeShape::Na, n); }
+  operator ModeShape() const { return s_; }
+
+ private:
+  Reaching with(std::int32_t ModeShape::*field, std::int32_t value) const {
+    Reaching r = *this;
+    r.s_.*field = value;
+    return r;
+  }
+  ModeShape s_;
 };
+
+// The seeds follow the order of the table: a new shape goes at its end.
+// clang-format off
+const ModeShape shapes[] = {
+    Reaching(lineKernel).N(300).L(1).d(0, 0).Nb(2).Na(2),        // a single line of delay 0
+    Reaching(sampleKernel).N(400).L(3).d(0, 200).Nb(2).Na(2),    // delay 0 among long, padding lanes
+    Reaching(sampleKernel).N(500).L(7).d(1, 300).Nb(3).Na(3),    // delay 1 among long, second order
+    Reaching(sampleKernel).N(600).L(21).d(0, 5).Nb(2).Na(2),     // past the registers, through rows
+    Reaching(blockKernel).N(800).L(13).d(40, 300).Nb(2).Na(4),   // blocks, Na > Nb
+    Reaching(blockKernel).N(900).L(40).d(64, 400).Nb(4).Na(4),   // blocks, third order
+    Reaching(generalKernel).N(10).L(5).d(0, 20).Nb(2).Na(1),     // too short a signal for the others
+    Reaching(lineKernel).N(300).L(1).d(3, 3).Nb(1).Na(1),        // Na = 1 from here on
+    Reaching(sampleKernel).N(400).L(3).d(0, 200).Nb(2).Na(1),
+    Reaching(sampleKernel).N(600).L(21).d(0, 5).Nb(1).Na(1),
+    Reaching(blockKernel).N(900).L(40).d(64, 400).Nb(2).Na(1),
+    Reaching(mixedKernel).N(600).L(28).d(0, 300).Nb(2).Na(2),    // a few short lines among long
+    Reaching(mixedKernel).N(600).L(28).d(1, 300).Nb(3).Na(1),
+};
+// clang-format on
 
 void PrintTo(const Mode &m, std::ostream *os) { *os << m.name; }
 
@@ -107,6 +145,7 @@ TEST_P(RoundingModes, EveryTargetGivesTheReferenceBits) {
   unsigned seed = 500;
   for (const ModeShape &c : shapes) {
     for (int mix = 0; mix < 4; ++mix, ++seed) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed);
       std::mt19937 rng(seed);
       RandomShape shape;
       shape.N = c.N;
@@ -122,15 +161,11 @@ TEST_P(RoundingModes, EveryTargetGivesTheReferenceBits) {
       ReferenceNetwork net = randomNetwork(rng, shape, values);
       if (mix == 3)
         for (double &x : net.x) x = rng() & 1 ? -0.0 : 0.0;
+      const RowCheck reachesItsKernel = [&](std::int32_t asked, const KernelChoice &ran) {
+        ASSERT_EQ(ran.kernel, asked == noTarget ? generalKernel : c.kernel);
+      };
       const ModeScope scope(mode);
-      const ReferenceOutput want = referenceRun(net);
-      for (std::int32_t target = noTarget; target < targets().count; ++target) {
-        forcedTarget = target;
-        const CoreOutput got = runCore(net, true, 0, runForced);
-        ASSERT_TRUE(sameOutputs(net, want, got, true))
-            << "seed " << seed << ", " << targetName(target) << ", kernel " << forcedChoice.kernel
-            << ", " << forcedChoice.lineVectors << " vectors in registers";
-      }
+      ASSERT_NO_FATAL_FAILURE(forceEveryRow(net, noTarget, reachesItsKernel));
     }
   }
 }
@@ -142,41 +177,36 @@ TEST_P(RoundingModes, EveryTargetGivesTheReferenceBits) {
 // not the mode's own neutral zero (or a padding output that alternates
 // out of step) turns a feedback sum of +0 into -0.
 struct SilentShape {
-  std::int32_t L, Nb, Na;
-  std::vector<std::int32_t> d;
+  std::int32_t Nb, Na;
+  std::vector<std::int32_t> d;  // one delay a line
 };
 
 TEST_P(RoundingModes, SilentNetworksKeepTheirZeros) {
   const Mode &mode = GetParam();
   const SilentShape silent[] = {
-      {3, 1, 2, {0, 3, 7}},
-      {3, 2, 2, {2, 2, 2}},
-      {5, 1, 3, {2, 9, 2, 9, 2}},
-      {7, 1, 2, {2, 2, 2, 2, 2, 2, 2}},
-      {7, 4, 4, {2, 2, 2, 2, 2, 2, 2}},
-      {7, 2, 2, {5, 5, 5, 5, 5, 5, 5}},
+      // {Nb, Na, d}
+      {1, 2, {0, 3, 7}},
+      {2, 2, {2, 2, 2}},
+      {1, 3, {2, 9, 2, 9, 2}},
+      {1, 2, {2, 2, 2, 2, 2, 2, 2}},
+      {4, 4, {2, 2, 2, 2, 2, 2, 2}},
+      {2, 2, {5, 5, 5, 5, 5, 5, 5}},
   };
   for (const SilentShape &c : silent) {
+    const std::int32_t L = static_cast<std::int32_t>(c.d.size());
     ReferenceNetwork net;
     net.N = 64;
-    net.L = c.L;
+    net.L = L;
     net.Nb = c.Nb;
     net.Na = c.Na;
     net.d = c.d;
-    net.x.assign(static_cast<std::size_t>(net.N) * c.L, 0.0);
-    net.b.assign(static_cast<std::size_t>(c.L) * c.Nb, 0.75);
-    net.a.assign(static_cast<std::size_t>(c.L) * c.Na, 0.5);
-    for (std::int32_t j = 0; j < c.L; ++j) net.a[j] = 1.0;
-    net.A.assign(static_cast<std::size_t>(c.L) * c.L, 0.25);
+    net.x.assign(static_cast<std::size_t>(net.N) * L, 0.0);
+    net.b.assign(static_cast<std::size_t>(L) * c.Nb, 0.75);
+    net.a.assign(static_cast<std::size_t>(L) * c.Na, 0.5);
+    for (std::int32_t j = 0; j < L; ++j) net.a[j] = 1.0;
+    net.A.assign(static_cast<std::size_t>(L) * L, 0.25);
     const ModeScope scope(mode);
-    const ReferenceOutput want = referenceRun(net);
-    for (std::int32_t target = noTarget; target < targets().count; ++target) {
-      forcedTarget = target;
-      const CoreOutput got = runCore(net, true, 0, runForced);
-      ASSERT_TRUE(sameOutputs(net, want, got, true))
-          << "L = " << c.L << ", " << targetName(target) << ", kernel " << forcedChoice.kernel
-          << ", " << forcedChoice.lineVectors << " vectors in registers";
-    }
+    ASSERT_NO_FATAL_FAILURE(forceEveryRow(net, noTarget));
   }
 }
 
