@@ -21,6 +21,7 @@
 #include "core/kernels/mixed_plan.h"
 #include "core/kernels/sample_plan.h"
 #include "core_run.h"
+#include "every_row.h"
 #include "forced_target.h"
 #include "random_network.h"
 #include "reference_network.h"
@@ -56,94 +57,169 @@ enum ShortLines { asDrawn, shortFirst, shortLast, shortBetween, fewShortAnywhere
 // blocks of the longest length for the network's width.
 enum Layout { anyLayout, inRegisters, throughRows, longestBlocks };
 
+// What a case aims at and the networks it draws; the defaults are those
+// of a case that says nothing of them.
 struct FastCase {
-  const char *name;
-  Kernel kernel;
-  Layout layout;
-  LineRange range;
-  int fewestLines, mostLines;  // givenLines: these (a fewestLines of 0: just
-                               // past the per-sample kernel's reach)
-  Range N, delay;
-  SmallestDelay smallest;
-  ShortLines shortLines;
-  Range Nb, Na;
-  int networks;
-  unsigned firstSeed;
+  const char *name = nullptr;
+  Kernel kernel = generalKernel;
+  Layout layout = anyLayout;
+  LineRange range = givenLines;
+  int fewestLines = 0, mostLines = 0;  // givenLines: these (a fewestLines of
+                                       // pastWidest: just past the
+                                       // per-sample kernel's widest)
+  Range N = {0, 0}, delay = {0, 0};
+  SmallestDelay smallest = rangeLow;
+  ShortLines shortLines = asDrawn;
+  Range Nb = {0, 4}, Na = {1, 4};
+  int networks = 0;
+  unsigned firstSeed = 0;
 };
+
+// L(pastWidest, most): from one line past the most the per-sample kernel
+// of the row that runs narrow networks holds, up to `most`.
+const int pastWidest = 0;
+
+// A case written out by name, one setting at a time, so that each reads
+// as one line of the table, starting from the kernel it aims at.
+class Aim {
+ public:
+  Aim(const char *name, Kernel kernel) {
+    c_.name = name;
+    c_.kernel = kernel;
+  }
+  operator FastCase() const { return c_; }
+
+  // Lines: from 2 up to the per-sample kernel's reach, which holds them in
+  // registers; past that reach up to its widest; or L's own range.
+  Aim inRegisters() const { return lines(narrowLines, 0, 0).layout(Layout::inRegisters); }
+  Aim pastReach() const { return lines(pastReachLines, 0, 0); }
+  Aim L(int fewest, int most) const { return lines(givenLines, fewest, most); }
+  // Lines past the per-sample kernel's widest, up to `most`, which it
+  // runs through rows; the block kernel's longest blocks.
+  Aim throughRows(int most) const { return L(pastWidest, most).layout(Layout::throughRows); }
+  Aim longestBlocks() const { return layout(Layout::longestBlocks); }
+
+  Aim N(int lo, int hi) const { return set(&FastCase::N, Range{lo, hi}); }
+  Aim d(int lo, int hi) const { return set(&FastCase::delay, Range{lo, hi}); }
+  Aim dMinAtWidth() const { return set(&FastCase::smallest, atWidth); }
+  Aim dMinBelowWidth() const { return set(&FastCase::smallest, belowWidth); }
+  Aim dMinZeroAndOne() const { return set(&FastCase::smallest, zeroAndOne); }
+
+  Aim shortFirst() const { return set(&FastCase::shortLines, ShortLines::shortFirst); }
+  Aim shortLast() const { return set(&FastCase::shortLines, ShortLines::shortLast); }
+  Aim shortBetween() const { return set(&FastCase::shortLines, ShortLines::shortBetween); }
+  Aim fewShortAnywhere() const { return set(&FastCase::shortLines, ShortLines::fewShortAnywhere); }
+
+  Aim Nb(int lo, int hi) const { return set(&FastCase::Nb, Range{lo, hi}); }
+  Aim Na(int lo, int hi) const { return set(&FastCase::Na, Range{lo, hi}); }
+  // Nb = Na = 2 and 4, the lengths the kernels have copies of their own for.
+  Aim firstOrder() const { return Nb(2, 2).Na(2, 2); }
+  Aim thirdOrder() const { return Nb(4, 4).Na(4, 4); }
+  // Filters longer than the kernels' unrolled terms.
+  Aim longFilters() const { return Nb(7, 10).Na(1, 9); }
+
+  // How many networks, from which seed on.
+  Aim networks(int count) const { return set(&FastCase::networks, count); }
+  Aim seed(unsigned first) const { return set(&FastCase::firstSeed, first); }
+
+ private:
+  template <class T>
+  Aim set(T FastCase::*field, T value) const {
+    Aim a = *this;
+    a.c_.*field = value;
+    return a;
+  }
+  Aim lines(LineRange range, int fewest, int most) const {
+    return set(&FastCase::range, range)
+        .set(&FastCase::fewestLines, fewest)
+        .set(&FastCase::mostLines, most);
+  }
+  Aim layout(Layout layout) const { return set(&FastCase::layout, layout); }
+  FastCase c_;
+};
+
+Aim perSample(const char *name) { return Aim(name, sampleKernel); }
+Aim inBlocks(const char *name) { return Aim(name, blockKernel); }
+Aim singleLine(const char *name) { return Aim(name, lineKernel).L(1, 1); }
+Aim mixed(const char *name) { return Aim(name, mixedKernel); }
+
+// The most lines any row's per-sample kernel takes; past them even short
+// delays run in blocks.
+const int sampleMost = sampleKernelMostLines;
 
 // One case a line, so that the table reads as a table.
 // clang-format off
 const FastCase fastCases[] = {
-    {"SampleShortDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {100, 300}, {4, 12}, atWidth, asDrawn, {0, 4}, {1, 4}, 60, 10000},
-    {"SampleLongDelays", sampleKernel, inRegisters, narrowLines, 0, 0, {2500, 4000}, {40, 400}, rangeLow, asDrawn, {0, 5}, {1, 5}, 30, 20000},
-    {"SampleRingsWrap", sampleKernel, inRegisters, narrowLines, 0, 0, {9000, 25000}, {4, 60}, atWidth, asDrawn, {1, 3}, {1, 3}, 10, 30000},
+    perSample("SampleShortDelays").inRegisters().N(100, 300).d(4, 12).dMinAtWidth().networks(60).seed(10000),
+    perSample("SampleLongDelays").inRegisters().N(2500, 4000).d(40, 400).Nb(0, 5).Na(1, 5).networks(30).seed(20000),
+    perSample("SampleRingsWrap").inRegisters().N(9000, 25000).d(4, 60).dMinAtWidth().Nb(1, 3).Na(1, 3).networks(10).seed(30000),
     // Short lines need a signal group, a short history and lane masks
     // beside the usual tables: below about 80 samples a two-line network's
     // blocks have no room for them, and the block kernel takes it.
-    {"SampleDelayBelowWidth", sampleKernel, inRegisters, narrowLines, 0, 0, {80, 200}, {1, 12}, belowWidth, asDrawn, {0, 4}, {1, 4}, 40, 35000},
-    {"SampleDelayZeroAndOne", sampleKernel, inRegisters, narrowLines, 0, 0, {80, 200}, {0, 6}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 30, 36000},
-    {"SampleDelayZeroAndLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 20, 36200},
-    {"SampleDelayZeroRingsWrap", sampleKernel, inRegisters, narrowLines, 0, 0, {9000, 20000}, {0, 40}, zeroAndOne, asDrawn, {1, 3}, {1, 3}, 6, 36500},
+    perSample("SampleDelayBelowWidth").inRegisters().N(80, 200).d(1, 12).dMinBelowWidth().networks(40).seed(35000),
+    perSample("SampleDelayZeroAndOne").inRegisters().N(80, 200).d(0, 6).dMinZeroAndOne().networks(30).seed(36000),
+    perSample("SampleDelayZeroAndLong").inRegisters().N(1200, 2000).d(0, 400).dMinZeroAndOne().networks(20).seed(36200),
+    perSample("SampleDelayZeroRingsWrap").inRegisters().N(9000, 20000).d(0, 40).dMinZeroAndOne().Nb(1, 3).Na(1, 3).networks(6).seed(36500),
     // Filters longer than the kernel's unrolled terms, so that short lines'
     // later terms read the input history from its loop.
-    {"SampleDelayZeroLongFilters", sampleKernel, inRegisters, narrowLines, 0, 0, {200, 400}, {0, 6}, zeroAndOne, asDrawn, {7, 10}, {1, 9}, 20, 36700},
+    perSample("SampleDelayZeroLongFilters").inRegisters().N(200, 400).d(0, 6).dMinZeroAndOne().longFilters().networks(20).seed(36700),
     // First and third order, which have kernels of their own, with delays
     // below the width and without (signals long enough that two lines'
     // rings fit their blocks).
-    {"SampleFirstOrderShort", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, zeroAndOne, asDrawn, {2, 2}, {2, 2}, 16, 36800},
-    {"SampleFirstOrderLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, asDrawn, {2, 2}, {2, 2}, 16, 36850},
-    {"SampleThirdOrderShort", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {0, 400}, belowWidth, asDrawn, {4, 4}, {4, 4}, 16, 36900},
-    {"SampleThirdOrderLong", sampleKernel, inRegisters, narrowLines, 0, 0, {1200, 2000}, {8, 300}, atWidth, asDrawn, {4, 4}, {4, 4}, 16, 36950},
+    perSample("SampleFirstOrderShort").inRegisters().N(1200, 2000).d(0, 400).dMinZeroAndOne().firstOrder().networks(16).seed(36800),
+    perSample("SampleFirstOrderLong").inRegisters().N(1200, 2000).d(8, 300).dMinAtWidth().firstOrder().networks(16).seed(36850),
+    perSample("SampleThirdOrderShort").inRegisters().N(1200, 2000).d(0, 400).dMinBelowWidth().thirdOrder().networks(16).seed(36900),
+    perSample("SampleThirdOrderLong").inRegisters().N(1200, 2000).d(8, 300).dMinAtWidth().thirdOrder().networks(16).seed(36950),
     // The longer the smallest delay, the longer the block kernel's blocks
     // and the fewer lines the per-sample kernel keeps: from 16 and from 64.
-    {"SampleAllDelaysLong", sampleKernel, inRegisters, narrowLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 36980},
-    {"BlockPastSampleReach", blockKernel, anyLayout, pastReachLines, 0, 0, {600, 2000}, {16, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 37900},
-    {"BlockPastSampleReachLongDelays", blockKernel, anyLayout, pastReachLines, 0, 0, {600, 2000}, {64, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 37950},
-    {"SingleLineShortDelays", lineKernel, anyLayout, givenLines, 1, 1, {16, 300}, {0, 6}, rangeLow, asDrawn, {0, 4}, {1, 4}, 30, 37000},
-    {"SingleLineLongDelays", lineKernel, anyLayout, givenLines, 1, 1, {700, 1500}, {0, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 20, 37200},
+    perSample("SampleAllDelaysLong").inRegisters().N(600, 2000).d(64, 300).networks(20).seed(36980),
+    inBlocks("BlockPastSampleReach").pastReach().N(600, 2000).d(16, 300).networks(20).seed(37900),
+    inBlocks("BlockPastSampleReachLongDelays").pastReach().N(600, 2000).d(64, 300).networks(20).seed(37950),
+    singleLine("SingleLineShortDelays").N(16, 300).d(0, 6).networks(30).seed(37000),
+    singleLine("SingleLineLongDelays").N(700, 1500).d(0, 300).networks(20).seed(37200),
     // The filter lengths the single-line kernel has compiled in.
-    {"SingleLineTwoByTwo", lineKernel, anyLayout, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, asDrawn, {2, 2}, {2, 2}, 8, 37300},
-    {"SingleLineFourByFour", lineKernel, anyLayout, givenLines, 1, 1, {16, 900}, {0, 300}, rangeLow, asDrawn, {4, 4}, {4, 4}, 8, 37400},
-    {"SingleLineLongSignal", lineKernel, anyLayout, givenLines, 1, 1, {9000, 20000}, {0, 40}, rangeLow, asDrawn, {1, 6}, {1, 6}, 6, 37500},
+    singleLine("SingleLineTwoByTwo").N(16, 900).d(0, 300).firstOrder().networks(8).seed(37300),
+    singleLine("SingleLineFourByFour").N(16, 900).d(0, 300).thirdOrder().networks(8).seed(37400),
+    singleLine("SingleLineLongSignal").N(9000, 20000).d(0, 40).Nb(1, 6).Na(1, 6).networks(6).seed(37500),
     // Past the registers' lines with a delay below 8, the per-sample kernel
     // runs through rows; signals long enough for its tables and ring to
     // fit the blocks (its gains alone are L*L doubles).
-    {"SampleRowsDelayZeroAndOne", sampleKernel, throughRows, givenLines, 0, 40, {500, 900}, {0, 200}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 30, 38000},
-    {"SampleRowsDelayOneAndTwo", sampleKernel, throughRows, givenLines, 0, 20, {100, 300}, {1, 12}, rangeLow, asDrawn, {0, 4}, {1, 4}, 40, 40000},
-    {"SampleRowsThirdOrder", sampleKernel, throughRows, givenLines, 0, 30, {300, 900}, {0, 300}, belowWidth, asDrawn, {4, 4}, {4, 4}, 12, 40500},
-    {"SampleRowsLongFilters", sampleKernel, throughRows, givenLines, 0, 20, {200, 400}, {0, 6}, zeroAndOne, asDrawn, {7, 10}, {1, 9}, 12, 40700},
-    {"SampleRowsRingsWrap", sampleKernel, throughRows, givenLines, 0, 20, {9000, 25000}, {1, 60}, rangeLow, asDrawn, {1, 3}, {1, 3}, 8, 70000},
+    perSample("SampleRowsDelayZeroAndOne").throughRows(40).N(500, 900).d(0, 200).dMinZeroAndOne().networks(30).seed(38000),
+    perSample("SampleRowsDelayOneAndTwo").throughRows(20).N(100, 300).d(1, 12).networks(40).seed(40000),
+    perSample("SampleRowsThirdOrder").throughRows(30).N(300, 900).d(0, 300).dMinBelowWidth().thirdOrder().networks(12).seed(40500),
+    perSample("SampleRowsLongFilters").throughRows(20).N(200, 400).d(0, 6).dMinZeroAndOne().longFilters().networks(12).seed(40700),
+    perSample("SampleRowsRingsWrap").throughRows(20).N(9000, 25000).d(1, 60).Nb(1, 3).Na(1, 3).networks(8).seed(70000),
     // Wider still, the block kernel takes short delays in blocks of one to
     // three samples.
-    {"BlockDelayZeroAndOne", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 6, {16, 120}, {0, 200}, zeroAndOne, asDrawn, {0, 4}, {1, 4}, 6, 38500},
-    {"BlockDelayOneAndTwo", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 6, {16, 120}, {1, 12}, rangeLow, asDrawn, {0, 4}, {1, 4}, 6, 40200},
-    {"BlockManyLines", blockKernel, anyLayout, givenLines, 0, 70, {16, 600}, {10, 150}, rangeLow, asDrawn, {0, 4}, {1, 4}, 40, 50000},
-    {"BlockShorterThanABlock", blockKernel, anyLayout, givenLines, 0, 20, {16, 31}, {64, 90}, rangeLow, asDrawn, {1, 3}, {1, 3}, 40, 60000},
-    {"BlockRingsWrap", blockKernel, anyLayout, givenLines, sampleKernelMostLines + 1, sampleKernelMostLines + 4, {1000, 1600}, {1, 60}, rangeLow, asDrawn, {1, 3}, {1, 3}, 3, 70500},
-    {"BlockWholeVectors", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, asDrawn, {0, 4}, {1, 4}, 30, 80000},
-    {"BlockLongestBlocks", blockKernel, longestBlocks, givenLines, 0, 70, {2000, 9000}, {128, 700}, rangeLow, asDrawn, {1, 4}, {1, 4}, 12, 90000},
+    inBlocks("BlockDelayZeroAndOne").L(sampleMost + 1, sampleMost + 6).N(16, 120).d(0, 200).dMinZeroAndOne().networks(6).seed(38500),
+    inBlocks("BlockDelayOneAndTwo").L(sampleMost + 1, sampleMost + 6).N(16, 120).d(1, 12).networks(6).seed(40200),
+    inBlocks("BlockManyLines").L(pastWidest, 70).N(16, 600).d(10, 150).networks(40).seed(50000),
+    inBlocks("BlockShorterThanABlock").L(pastWidest, 20).N(16, 31).d(64, 90).Nb(1, 3).Na(1, 3).networks(40).seed(60000),
+    inBlocks("BlockRingsWrap").L(sampleMost + 1, sampleMost + 4).N(1000, 1600).d(1, 60).Nb(1, 3).Na(1, 3).networks(3).seed(70500),
+    inBlocks("BlockWholeVectors").L(pastWidest, 40).N(300, 3000).d(16, 300).networks(30).seed(80000),
+    inBlocks("BlockLongestBlocks").L(pastWidest, 70).longestBlocks().N(2000, 9000).d(128, 700).Nb(1, 4).Na(1, 4).networks(12).seed(90000),
     // First and third order, whose recursion has copies of its own, and
     // 64 lines or more, which take shorter blocks.
-    {"BlockFirstOrder", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, asDrawn, {2, 2}, {2, 2}, 12, 96000},
-    {"BlockThirdOrder", blockKernel, anyLayout, givenLines, 0, 40, {300, 3000}, {16, 300}, rangeLow, asDrawn, {4, 4}, {4, 4}, 12, 96100},
-    {"BlockSixtyFourLines", blockKernel, longestBlocks, givenLines, 64, 70, {300, 900}, {64, 300}, rangeLow, asDrawn, {1, 4}, {1, 4}, 6, 96200},
+    inBlocks("BlockFirstOrder").L(pastWidest, 40).N(300, 3000).d(16, 300).firstOrder().networks(12).seed(96000),
+    inBlocks("BlockThirdOrder").L(pastWidest, 40).N(300, 3000).d(16, 300).thirdOrder().networks(12).seed(96100),
+    inBlocks("BlockSixtyFourLines").L(64, 70).longestBlocks().N(300, 900).d(64, 300).Nb(1, 4).Na(1, 4).networks(6).seed(96200),
     // Outputs of more than 8 MB, which the block kernel streams past the
     // cache.
-    {"BlockStreamedOutputs", blockKernel, anyLayout, givenLines, 60, 70, {18000, 20000}, {64, 700}, rangeLow, asDrawn, {1, 3}, {1, 3}, 2, 95000},
+    inBlocks("BlockStreamedOutputs").L(60, 70).N(18000, 20000).d(64, 700).Nb(1, 3).Na(1, 3).networks(2).seed(95000),
     // A few short lines among long ones, wherever they stand: the mixed
     // kernel, its blocks as long as the long lines allow; filter lengths
     // with copies of their own and longer ones, signals shorter than a
     // block, rings that wrap, outputs streamed past the cache.
-    {"MixedShortFirst", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, shortFirst, {0, 4}, {1, 4}, 12, 110000},
-    {"MixedShortLast", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, shortLast, {0, 4}, {1, 4}, 12, 110100},
-    {"MixedShortBetween", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, shortBetween, {0, 4}, {1, 4}, 12, 110200},
-    {"MixedFewShortAnywhere", mixedKernel, anyLayout, givenLines, mixedFewestLines, 70, {300, 1500}, {16, 300}, rangeLow, fewShortAnywhere, {0, 4}, {1, 4}, 20, 110300},
-    {"MixedFirstOrder", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, fewShortAnywhere, {2, 2}, {2, 2}, 8, 110400},
-    {"MixedThirdOrder", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {300, 1500}, {16, 300}, rangeLow, fewShortAnywhere, {4, 4}, {4, 4}, 8, 110500},
-    {"MixedLongFilters", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {200, 600}, {16, 300}, rangeLow, fewShortAnywhere, {7, 10}, {1, 9}, 8, 110600},
-    {"MixedShorterThanABlock", mixedKernel, anyLayout, givenLines, mixedFewestLines, 40, {16, 40}, {64, 90}, rangeLow, fewShortAnywhere, {0, 4}, {1, 4}, 8, 110700},
-    {"MixedRingsWrap", mixedKernel, anyLayout, givenLines, mixedFewestLines, 30, {9000, 20000}, {16, 60}, rangeLow, fewShortAnywhere, {1, 3}, {1, 3}, 3, 110800},
-    {"MixedStreamedOutputs", mixedKernel, anyLayout, givenLines, 40, 40, {27000, 28000}, {16, 700}, rangeLow, fewShortAnywhere, {1, 3}, {1, 3}, 1, 110900},
+    mixed("MixedShortFirst").L(mixedFewestLines, 40).N(300, 1500).d(16, 300).shortFirst().networks(12).seed(110000),
+    mixed("MixedShortLast").L(mixedFewestLines, 40).N(300, 1500).d(16, 300).shortLast().networks(12).seed(110100),
+    mixed("MixedShortBetween").L(mixedFewestLines, 40).N(300, 1500).d(16, 300).shortBetween().networks(12).seed(110200),
+    mixed("MixedFewShortAnywhere").L(mixedFewestLines, 70).N(300, 1500).d(16, 300).fewShortAnywhere().networks(20).seed(110300),
+    mixed("MixedFirstOrder").L(mixedFewestLines, 40).N(300, 1500).d(16, 300).fewShortAnywhere().firstOrder().networks(8).seed(110400),
+    mixed("MixedThirdOrder").L(mixedFewestLines, 40).N(300, 1500).d(16, 300).fewShortAnywhere().thirdOrder().networks(8).seed(110500),
+    mixed("MixedLongFilters").L(mixedFewestLines, 40).N(200, 600).d(16, 300).fewShortAnywhere().longFilters().networks(8).seed(110600),
+    mixed("MixedShorterThanABlock").L(mixedFewestLines, 40).N(16, 40).d(64, 90).fewShortAnywhere().networks(8).seed(110700),
+    mixed("MixedRingsWrap").L(mixedFewestLines, 30).N(9000, 20000).d(16, 60).fewShortAnywhere().Nb(1, 3).Na(1, 3).networks(3).seed(110800),
+    mixed("MixedStreamedOutputs").L(40, 40).N(27000, 28000).d(16, 700).fewShortAnywhere().Nb(1, 3).Na(1, 3).networks(1).seed(110900),
 };
 // clang-format on
 
@@ -276,7 +352,7 @@ TEST_P(Targets, MatchReference) {
     RandomShape shape;
     int smallest;
     if (c.range == givenLines) {
-      const Range lines = {c.fewestLines ? c.fewestLines : widest + 1, c.mostLines};
+      const Range lines = {c.fewestLines != pastWidest ? c.fewestLines : widest + 1, c.mostLines};
       ASSERT_LE(lines.lo, lines.hi) << "no line count past the per-sample kernel's widest";
       shape.L = pick(lines);
       const std::int32_t running = shape.L > 1 ? targetFor(param.target, shape.L, 0) : narrowTarget;
@@ -343,14 +419,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, Targets, ::testing::ValuesIn(allTargetsAndCases()
                            return targetName(param.param.target) + "_" + param.param.shape.name;
                          });
 
-// Shapes every target leaves to the general kernel.
+// Shapes every target leaves to the general kernel: below fewestSamples
+// setting a kernel up costs more than the general one.
 struct FallbackCase {
   const char *name;
-  std::int32_t N, L, delay0, delayRest;
+  std::int32_t N, L, firstDelay, otherDelays;
 };
 
-// Below fewestSamples setting a kernel up costs more than the general one.
 const FallbackCase fallbackCases[] = {
+    // {name, N, L, the first line's delay, the others'}
     {"FewSamples", 15, 6, 50, 50},
     {"FewSamplesDelayZero", 15, 6, 0, 50},
     {"OneLineFewSamples", 15, 1, 0, 0},
@@ -368,19 +445,17 @@ TEST_P(GeneralFallback, RunsAndMatches) {
   shape.L = c.L;
   shape.Nb = 2;
   shape.Na = 2;
-  shape.d.assign(c.L, c.delayRest);
-  shape.d[0] = c.delay0;
+  shape.d.assign(c.L, c.otherDelays);
+  shape.d[0] = c.firstDelay;
   std::mt19937 rng(31);
   const ReferenceNetwork net = randomNetwork(rng, shape, ValueMix());
-  for (std::int32_t target = fastestTarget; target < targets().count; ++target) {
-    forcedTarget = target;
-    const CoreOutput got = runCore(net, true, 0, runForced);
-    EXPECT_EQ(targetName(forcedChoice.target), "none") << targetName(target) << " asked";
-    EXPECT_EQ(forcedChoice.kernel, generalKernel);
-    EXPECT_FALSE(forcedChoice.askedProcessor);
-    EXPECT_TRUE(sameOutputs(net, referenceRun(net), got, true));
-    EXPECT_TRUE(keptScratchContract(net));
-  }
+  // Without asking the processor, whatever the row asked.
+  const RowCheck leavesItToTheGeneralKernel = [](std::int32_t, const KernelChoice &ran) {
+    EXPECT_EQ(targetName(ran.target), "none");
+    EXPECT_EQ(ran.kernel, generalKernel);
+    EXPECT_FALSE(ran.askedProcessor);
+  };
+  forceEveryRow(net, fastestTarget, leavesItToTheGeneralKernel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GeneralFallback, ::testing::ValuesIn(fallbackCases),
