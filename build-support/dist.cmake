@@ -62,7 +62,9 @@ macro(quorvane_add_dist)
     ${CMAKE_SOURCE_DIR}/examples/design_fdn.m
     ${CMAKE_SOURCE_DIR}/examples/designed_t60.m
     ${CMAKE_SOURCE_DIR}/examples/decay_time.m
-    ${CMAKE_SOURCE_DIR}/examples/render_many.m)
+    ${CMAKE_SOURCE_DIR}/examples/render_many.m
+    ${CMAKE_SOURCE_DIR}/examples/render_slice.m
+    ${CMAKE_SOURCE_DIR}/examples/gather_slices.m)
 
   set(QUORVANE_DIST_ARCHIVE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.zip)
   string(REPLACE ";" "|" dist_files "${QUORVANE_DIST_FILES}")

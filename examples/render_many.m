@@ -108,8 +108,6 @@ switch how
         Y = engine(render, nets, 'UniformOutput', false, ...
                    'VerboseLevel', 0, 'ErrorHandler', @(varargin) failed);
       end
-      Y = reshape(Y, size(nets));
-      ysum = reshape(ysum, size(nets));
     elseif strcmp(how, 'cluster')
       error('render_many:cluster', ['In MATLAB a cluster is a parallel pool: open one on ' ...
             'the cluster''s profile (parpool(''MyCluster'')) and use ''parallel''.']);
