@@ -107,6 +107,7 @@ macro(quorvane_add_octave_package)
     DEPENDS ${package_core_sources} ${package_core_headers} ${package_examples}
             ${package_dir}/make_package.cmake ${package_dir}/Makefile
             ${package_dir}/DESCRIPTION.in ${package_dir}/NEWS.in ${package_dir}/INDEX
+            ${package_dir}/pre_install.m
             ${CMAKE_SOURCE_DIR}/mex/octave/quorvane.cpp
             ${CMAKE_SOURCE_DIR}/mex/octave/help_text.cmake
             ${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake

@@ -3,6 +3,7 @@
 #
 #   quorvane-VERSION/
 #     DESCRIPTION COPYING INDEX NEWS
+#     pre_install.m     says what pkg install compiles, before it does
 #     inst/             the design helpers, on the path once the package
 #                       is loaded, with their tests
 #     inst/examples/    the example scripts (not on the path: each is run
@@ -33,7 +34,7 @@ include(${ROOT}/build-support/archive_staging.cmake)
 set(QUORVANE_VERSION ${VERSION})
 configure_file(${here}/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
 configure_file(${here}/NEWS.in ${top}/NEWS @ONLY)
-quorvane_stage_files(${top} ${here}/INDEX)
+quorvane_stage_files(${top} ${here}/INDEX ${here}/pre_install.m)
 configure_file(${ROOT}/LICENSE ${top}/COPYING COPYONLY)
 
 # The examples that are functions (the design helpers) go on the path; the
