@@ -1,7 +1,7 @@
 # `make dist`: the two downloads, in ${QUORVANE_DIST_DIR}.
 #
 #   quorvane-VERSION.zip     for MATLAB: every platform's module, the help
-#                            file, Contents.m, the call's argument hints
+#                            file, the self-test, Contents.m, the call's argument hints
 #                            (functionSignatures.json), the examples, the
 #                            licence, the install note and the release
 #                            notes, in a folder named quorvane (unpack,
@@ -43,6 +43,7 @@ macro(quorvane_add_dist)
   set(QUORVANE_DIST_FILES
     ${QUORVANE_MODULE_FILES}
     ${CMAKE_SOURCE_DIR}/mex/quorvane.m
+    ${CMAKE_SOURCE_DIR}/mex/quorvane_selftest.m
     ${CMAKE_BINARY_DIR}/dist-files/Contents.m
     ${CMAKE_SOURCE_DIR}/mex/functionSignatures.json
     ${CMAKE_SOURCE_DIR}/mex/build_quorvane.m
