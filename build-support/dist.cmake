@@ -65,7 +65,8 @@ macro(quorvane_add_dist)
     ${CMAKE_SOURCE_DIR}/examples/decay_time.m
     ${CMAKE_SOURCE_DIR}/examples/render_many.m
     ${CMAKE_SOURCE_DIR}/examples/render_slice.m
-    ${CMAKE_SOURCE_DIR}/examples/gather_slices.m)
+    ${CMAKE_SOURCE_DIR}/examples/gather_slices.m
+    ${CMAKE_SOURCE_DIR}/examples/time_render_many.m)
 
   set(QUORVANE_DIST_ARCHIVE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.zip)
   string(REPLACE ";" "|" dist_files "${QUORVANE_DIST_FILES}")

@@ -27,11 +27,12 @@ function [Y, ysum] = render_many(nets, how, workers)
 %   does not matter which process renders a network, or in which order.
 %   Worker processes pay off only where a network's own work outweighs
 %   copying its signals to a worker and back. quorvane renders a 16-line
-%   network of 2 s at 48 kHz in a few milliseconds, less time than copying
-%   its input and output (12 MB each) takes, so such networks render
-%   fastest in turn, while wide networks (a few hundred lines) gain from
-%   worker processes. Starting the workers costs a few tenths of a
-%   second; Octave's stay running for later calls with the same number.
+%   network of 2 s at 48 kHz in about 10 ms and a 256-line one in about a
+%   quarter of a second, less than copying its input and output (196 MB
+%   each for 256 lines) takes, so such networks render fastest in turn;
+%   only at about a thousand lines did 4 workers gain a little
+%   (time_render_many measures this on your machine). Starting the
+%   workers costs a few tenths of a second.
 %
 %   A network quorvane refuses stops the whole render with quorvane's
 %   message and the network's index.
@@ -50,7 +51,8 @@ function [Y, ysum] = render_many(nets, how, workers)
 %     tic; parallel = render_many(nets, 'parallel', 4); toc
 %     isequal(serial, parallel)      % true: the same bits
 %
-%   See also quorvane, design_fdn, parfor, parcellfun, netcellfun.
+%   See also quorvane, design_fdn, render_slice, time_render_many, parfor,
+%   parcellfun, netcellfun.
 if nargin < 1 || nargin > 3
   if exist('OCTAVE_VERSION', 'builtin')
     print_usage();
