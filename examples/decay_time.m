@@ -143,8 +143,8 @@ end
 %! t = (0:rows (ir) - 1)' / fs;
 %! [t500, edc500, fit500] = decay_time (ir, fs, 500);
 %! [t4k, edc4k, fit4k] = decay_time (ir, fs, 4000);
-%! plot (t, edc500, t, edc4k, t, fit500, "--", t, fit4k, "--");
+%! plot (t, edc500, "b", t, edc4k, "r", t, fit500, "b--", t, fit4k, "r--");
 %! ylim ([-80 0]); grid on;
 %! xlabel ("time (s)"); ylabel ("energy still to come (dB)");
-%! title ("decay\\_time: energy decay curves, T20 fits dashed");
+%! title ("Energy decay in two bands, T20 fits dashed");
 %! legend (sprintf ("500 Hz: %.2f s", t500), sprintf ("4 kHz: %.2f s", t4k));

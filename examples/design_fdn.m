@@ -179,4 +179,4 @@ end
 %! plot (f / 1000, designed_t60 (net, f), "linewidth", 1.5);
 %! grid on; ylim ([0 2.2]);
 %! xlabel ("frequency (kHz)"); ylabel ("reverberation time (s)");
-%! title ("design\\_fdn: 16 lines of 20-45 ms, 2 s at 0 Hz, 0.6 s at 24 kHz");
+%! title ("What the absorption filters aim for");
