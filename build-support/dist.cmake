@@ -66,7 +66,8 @@ macro(quorvane_add_dist)
     ${CMAKE_SOURCE_DIR}/examples/render_many.m
     ${CMAKE_SOURCE_DIR}/examples/render_slice.m
     ${CMAKE_SOURCE_DIR}/examples/gather_slices.m
-    ${CMAKE_SOURCE_DIR}/examples/time_render_many.m)
+    ${CMAKE_SOURCE_DIR}/examples/time_render_many.m
+    ${CMAKE_SOURCE_DIR}/examples/private/stop_with_usage.m)
 
   set(QUORVANE_DIST_ARCHIVE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.zip)
   string(REPLACE ";" "|" dist_files "${QUORVANE_DIST_FILES}")
@@ -98,7 +99,8 @@ macro(quorvane_add_octave_package)
     list(APPEND package_core_sources ${source})
   endforeach()
   file(GLOB_RECURSE package_core_headers CONFIGURE_DEPENDS ${package_core_dir}/*.h)
-  file(GLOB package_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.m)
+  file(GLOB package_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.m
+       ${CMAKE_SOURCE_DIR}/examples/private/*.m)
   set(package_dir ${CMAKE_SOURCE_DIR}/mex/octave/package)
   string(REPLACE ";" "|" package_core "${package_core_sources}")
   add_custom_command(OUTPUT ${QUORVANE_OCTAVE_PACKAGE}

@@ -29,10 +29,7 @@ function [t60, edc_db, fit_db] = decay_time(ir, fs, fc)
 %
 %   See also design_fdn, designed_t60, quorvane.
 if nargin < 2 || nargin > 3
-  if exist('OCTAVE_VERSION', 'builtin')
-    print_usage();
-  end
-  error('decay_time:usage', 'usage: [t60, edc_db, fit_db] = decay_time(ir, fs, fc)');
+  stop_with_usage('decay_time', '[t60, edc_db, fit_db] = decay_time(ir, fs, fc)');
 end
 if nargin < 3
   fc = [];

@@ -33,10 +33,7 @@ function net = design_fdn(fs, L, delay_range, t60_dc, t60_nyquist, seed)
 %
 %   See also quorvane, designed_t60, decay_time, render_many.
 if nargin < 5 || nargin > 6
-  if exist('OCTAVE_VERSION', 'builtin')
-    print_usage();
-  end
-  error('design_fdn:usage', 'usage: net = design_fdn(fs, L, delay_range, t60_dc, t60_nyquist, seed)');
+  stop_with_usage('design_fdn', 'net = design_fdn(fs, L, delay_range, t60_dc, t60_nyquist, seed)');
 end
 if nargin < 6
   seed = 1;

@@ -14,10 +14,7 @@ function t60 = designed_t60(net, f)
 %
 %   See also design_fdn, decay_time.
 if nargin ~= 2
-  if exist('OCTAVE_VERSION', 'builtin')
-    print_usage();
-  end
-  error('designed_t60:usage', 'usage: t60 = designed_t60(net, f)');
+  stop_with_usage('designed_t60', 't60 = designed_t60(net, f)');
 end
 if ~isstruct(net) || ~all(isfield(net, {'fs', 'm', 'b', 'a'}))
   error('designed_t60:net', 'designed_t60: net must be a struct with fields fs, m, b and a, as design_fdn returns');

@@ -9,10 +9,7 @@ function [Y, ysum] = gather_slices(out_dir, count)
 %
 %   See also render_slice, render_many.
 if nargin ~= 2
-  if exist('OCTAVE_VERSION', 'builtin')
-    print_usage();
-  end
-  error('gather_slices:usage', 'usage: [Y, ysum] = gather_slices(out_dir, count)');
+  stop_with_usage('gather_slices', '[Y, ysum] = gather_slices(out_dir, count)');
 end
 validateattributes(count, {'numeric'}, {'scalar', 'positive', 'integer'}, 'gather_slices', 'count', 2);
 Y = {};

@@ -54,10 +54,7 @@ function [Y, ysum] = render_many(nets, how, workers)
 %   See also quorvane, design_fdn, render_slice, time_render_many, parfor,
 %   parcellfun, netcellfun.
 if nargin < 1 || nargin > 3
-  if exist('OCTAVE_VERSION', 'builtin')
-    print_usage();
-  end
-  error('render_many:usage', 'usage: [Y, ysum] = render_many(nets, how, workers)');
+  stop_with_usage('render_many', '[Y, ysum] = render_many(nets, how, workers)');
 end
 if nargin < 2
   how = 'serial';

@@ -30,10 +30,7 @@ function file = render_slice(nets_file, out_dir, task, count)
 %
 %   See also gather_slices, render_many, quorvane.
 if nargin ~= 2 && nargin ~= 4
-  if exist('OCTAVE_VERSION', 'builtin')
-    print_usage();
-  end
-  error('render_slice:usage', 'usage: file = render_slice(nets_file, out_dir, task, count)');
+  stop_with_usage('render_slice', 'file = render_slice(nets_file, out_dir, task, count)');
 end
 if nargin < 4
   task = str2double(getenv('SLURM_ARRAY_TASK_ID'));

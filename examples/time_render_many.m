@@ -22,10 +22,7 @@ function times = time_render_many(count, L, seconds, delay_range, workers)
 %
 %   See also render_many, design_fdn.
 if nargin < 2 || nargin > 5
-  if exist('OCTAVE_VERSION', 'builtin')
-    print_usage();
-  end
-  error('time_render_many:usage', 'usage: times = time_render_many(count, L, seconds, delay_range, workers)');
+  stop_with_usage('time_render_many', 'times = time_render_many(count, L, seconds, delay_range, workers)');
 end
 if nargin < 3
   seconds = 2;

@@ -41,15 +41,7 @@ for c = 1:numel(nets)
 end
 
 %% Designed networks give the serial bits
-fs = 48000;
-t60 = linspace(0.5, 2, 6);
-nets = cell(1, numel(t60));
-for k = 1:numel(t60)
-  net = design_fdn(fs, 16, [0.020 0.045], t60(k), t60(k) / 3, k);
-  x = zeros(fs / 4, 16);
-  x(1, :) = net.input;
-  nets{k} = {x, net.m, net.b, net.a, net.A};
-end
+nets = designed_networks(6, 12000);
 Y = render_many(nets, 'cluster', connections);
 for k = 1:numel(nets)
   assert_same_bits(Y{k}, quorvane(nets{k}{:}), sprintf('network %d Y', k));

@@ -20,18 +20,12 @@ out_dir = fullfile(work, 'out');
 % that the tasks' slices differ in length (3, 2 and 2 networks).
 shapes = [1 40 1 1 0; 2 30 2 3 5; 3 40 3 2 4; 8 60 2 2 9; 0 20 1 1 0];
 rand('state', 13);
-nets = cell(1, size(shapes, 1) + 2);
+nets = [cell(1, size(shapes, 1)), designed_networks(2, 3000)];
 for c = 1:size(shapes, 1)
   L = shapes(c, 1); N = shapes(c, 2); Nb = shapes(c, 3); Na = shapes(c, 4);
   nets{c} = {2 * rand(N, L) - 1, floor(rand(1, L) * (shapes(c, 5) + 1)), ...
              2 * rand(L, Nb) - 1, [1 + rand(L, 1), 0.4 * rand(L, Na - 1) - 0.2], ...
              (2 * rand(L) - 1) / max(L, 1)};
-end
-for k = 1:2
-  net = design_fdn(48000, 16, [0.020 0.045], k, k / 3, k);
-  x = zeros(3000, 16);
-  x(1, :) = net.input;
-  nets{size(shapes, 1) + k} = {x, net.m, net.b, net.a, net.A};
 end
 save('-v7', nets_file, 'nets');
 task_code = sprintf('pkg load quorvane; render_slice(''%s'', ''%s'')', nets_file, out_dir);

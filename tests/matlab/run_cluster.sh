@@ -28,7 +28,7 @@ id=$$
 server_ns=quorvane-server-$id
 client_ns=quorvane-client-$id
 cleanup() {
-  [ -z "${watchdog:-}" ] || kill "$watchdog" 2>/dev/null || true
+  [ -z "${watchdog:-}" ] || kill -- -"$watchdog" 2>/dev/null || true
   for ns in "$server_ns" "$client_ns"; do
     pids=$(ip netns pids "$ns" 2>/dev/null || true)
     [ -z "$pids" ] || kill $pids 2>/dev/null || true

@@ -6,6 +6,7 @@
 #     pre_install.m     says what pkg install compiles, before it does
 #     inst/             the design helpers, on the path once the package
 #                       is loaded, with their tests
+#     inst/private/     what the helpers share
 #     inst/examples/    the example scripts (not on the path: each is run
 #                       from there)
 #     src/Makefile      builds quorvane.oct with mkoctfile
@@ -48,6 +49,9 @@ foreach(file IN LISTS examples)
     quorvane_stage_files(${top}/inst/examples ${file})
   endif()
 endforeach()
+# What the helpers share, private to them.
+file(GLOB private_examples ${ROOT}/examples/private/*.m)
+quorvane_stage_files(${top}/inst/private ${private_examples})
 
 quorvane_stage_files(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
 # The loop's sources and every header they and the function include, in
