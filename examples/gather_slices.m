@@ -7,6 +7,10 @@ function [Y, ysum] = gather_slices(out_dir, count)
 %   slice (a task that failed or has not ended) stops with its file's
 %   name.
 %
+%   Example: after the 8 tasks of a job array ran
+%   render_slice('nets.mat', 'out'), the outputs of the whole set:
+%     [Y, ysum] = gather_slices('out', 8);
+%
 %   See also render_slice, render_many.
 if nargin ~= 2
   stop_with_usage('gather_slices', '[Y, ysum] = gather_slices(out_dir, count)');
