@@ -1,7 +1,7 @@
 # `make dist`: the two downloads, in ${QUORVANE_DIST_DIR}.
 #
 #   quorvane-VERSION.zip     for MATLAB: every platform's module, the help
-#                            file, Contents.m, the call's argument hints
+#                            file, the self-test, Contents.m, the call's argument hints
 #                            (functionSignatures.json), the examples, the
 #                            licence, the install note and the release
 #                            notes, in a folder named quorvane (unpack,
@@ -43,6 +43,7 @@ macro(quorvane_add_dist)
   set(QUORVANE_DIST_FILES
     ${QUORVANE_MODULE_FILES}
     ${CMAKE_SOURCE_DIR}/mex/quorvane.m
+    ${CMAKE_SOURCE_DIR}/mex/quorvane_selftest.m
     ${CMAKE_BINARY_DIR}/dist-files/Contents.m
     ${CMAKE_SOURCE_DIR}/mex/functionSignatures.json
     ${CMAKE_SOURCE_DIR}/mex/build_quorvane.m
@@ -62,7 +63,11 @@ macro(quorvane_add_dist)
     ${CMAKE_SOURCE_DIR}/examples/design_fdn.m
     ${CMAKE_SOURCE_DIR}/examples/designed_t60.m
     ${CMAKE_SOURCE_DIR}/examples/decay_time.m
-    ${CMAKE_SOURCE_DIR}/examples/render_many.m)
+    ${CMAKE_SOURCE_DIR}/examples/render_many.m
+    ${CMAKE_SOURCE_DIR}/examples/render_slice.m
+    ${CMAKE_SOURCE_DIR}/examples/gather_slices.m
+    ${CMAKE_SOURCE_DIR}/examples/time_render_many.m
+    ${CMAKE_SOURCE_DIR}/examples/private/stop_with_usage.m)
 
   set(QUORVANE_DIST_ARCHIVE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.zip)
   string(REPLACE ";" "|" dist_files "${QUORVANE_DIST_FILES}")
@@ -94,7 +99,8 @@ macro(quorvane_add_octave_package)
     list(APPEND package_core_sources ${source})
   endforeach()
   file(GLOB_RECURSE package_core_headers CONFIGURE_DEPENDS ${package_core_dir}/*.h)
-  file(GLOB package_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.m)
+  file(GLOB package_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.m
+       ${CMAKE_SOURCE_DIR}/examples/private/*.m)
   set(package_dir ${CMAKE_SOURCE_DIR}/mex/octave/package)
   string(REPLACE ";" "|" package_core "${package_core_sources}")
   add_custom_command(OUTPUT ${QUORVANE_OCTAVE_PACKAGE}
@@ -105,6 +111,7 @@ macro(quorvane_add_octave_package)
     DEPENDS ${package_core_sources} ${package_core_headers} ${package_examples}
             ${package_dir}/make_package.cmake ${package_dir}/Makefile
             ${package_dir}/DESCRIPTION.in ${package_dir}/NEWS.in ${package_dir}/INDEX
+            ${package_dir}/pre_install.m
             ${CMAKE_SOURCE_DIR}/mex/octave/quorvane.cpp
             ${CMAKE_SOURCE_DIR}/mex/octave/help_text.cmake
             ${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake

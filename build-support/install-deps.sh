@@ -14,7 +14,7 @@ want=(
   wine wine64 wine32:i386
   g++-aarch64-linux-gnu qemu-user
   octave liboctave-dev octave-parallel gnuplot-nox fonts-freefont-otf
-  valgrind binutils file
+  valgrind binutils file iproute2
 )
 case "${1:-}" in
   --demo)

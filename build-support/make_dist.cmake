@@ -1,5 +1,6 @@
 # Packs FILES ("|"-separated paths) into the zip archive ARCHIVE, inside a
-# folder named quorvane, EXAMPLES (the same) into quorvane/examples, and
+# folder named quorvane, EXAMPLES (the same) into quorvane/examples (those
+# in a folder named private into quorvane/examples/private), and
 # SOURCES (the same, below ROOT) with every header of ROOT they include
 # into quorvane/src, each at its path from ROOT. Run by the dist target
 # with cmake -P.
@@ -16,7 +17,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake)
 string(REPLACE "|" ";" files "${FILES}")
 string(REPLACE "|" ";" examples "${EXAMPLES}")
 quorvane_stage_files(${stage}/quorvane ${files})
-quorvane_stage_files(${stage}/quorvane/examples ${examples})
+# An example in a private folder stays in one, beside the others.
+foreach(example IN LISTS examples)
+  get_filename_component(folder ${example} DIRECTORY)
+  get_filename_component(folder ${folder} NAME)
+  if(folder STREQUAL "private")
+    quorvane_stage_files(${stage}/quorvane/examples/private ${example})
+  else()
+    quorvane_stage_files(${stage}/quorvane/examples ${example})
+  endif()
+endforeach()
 if(SOURCES)
   string(REPLACE "|" ";" sources "${SOURCES}")
   quorvane_include_closure(${ROOT} compiled ${sources})

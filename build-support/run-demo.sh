@@ -32,7 +32,7 @@ mkdir -p "$home" "$output_dir"
 export HOME=$home
 # pkg install compiles the package's sources one after another, quietly:
 # say what the wait is for, and how long it took.
-echo "building and installing the Octave package $(basename "$package") (pkg install compiles it: about a minute) ..."
+echo "building and installing the Octave package $(basename "$package") (pkg install compiles it: about half a minute) ..."
 start=$SECONDS
 octave-cli --no-history --quiet --eval "pkg install -local '$package'"
 echo "installed into $home in $((SECONDS - start)) s; running the demo, files to $output_dir"

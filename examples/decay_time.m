@@ -1,11 +1,14 @@
 function [t60, edc_db, fit_db] = decay_time(ir, fs, fc)
 %DECAY_TIME  Reverberation time of an impulse response, from its decay.
-%   [t60, edc_db, fit_db] = decay_time(ir, fs, fc) measures the
-%   reverberation time (s) of the impulse response ir, sampled at fs Hz,
-%   in the octave band centred at fc Hz (all frequencies when fc is
-%   empty). Each column of ir is one response of the same room (one
-%   microphone, say); their energies are added, which steadies the
-%   estimate where a band holds few resonances.
+%   t60 = decay_time(ir, fs)
+%   t60 = decay_time(ir, fs, fc)
+%   [t60, edc_db, fit_db] = decay_time(...)
+%
+%   Measures the reverberation time (s) of the impulse response ir,
+%   sampled at fs Hz, in the octave band centred at fc Hz (all frequencies
+%   when fc is empty or not given). Each column of ir is one response of
+%   the same room (one microphone, say); their energies are added, which
+%   steadies the estimate where a band holds few resonances.
 %
 %   edc_db is the energy decay curve: Schroeder's backward integral of the
 %   squared response, in dB relative to the total energy. t60 is the T20
@@ -13,6 +16,31 @@ function [t60, edc_db, fit_db] = decay_time(ir, fs, fc)
 %   extended to -60 dB. fit_db is that line, on edc_db's time axis.
 %   Measure responses long enough to decay well below -25 dB: the
 %   integral runs to the end of ir, not to infinity.
+%
+%   Where there is no decay to measure, decay_time warns
+%   (decay_time:noDecay) and t60 says so: NaN where the curve never falls
+%   to -25 dB (silence, or a response too short), and a time that means
+%   little where it falls there only in the last fifth of ir, as the
+%   integral of a steady signal such as noise does when it runs out.
+%
+%   Example: a response that falls by 60 dB in 0.5 s.
+%     fs = 16000;  t = (0:2 * fs - 1)' / fs;
+%     decay_time(randn(size(t)) .* 10 .^ (-3 * t / 0.5), fs)   % about 0.5
+%
+%   See also design_fdn, designed_t60, quorvane.
+if nargin < 2 || nargin > 3
+  stop_with_usage('decay_time', '[t60, edc_db, fit_db] = decay_time(ir, fs, fc)');
+end
+if nargin < 3
+  fc = [];
+end
+validateattributes(ir, {'numeric'}, {'2d', 'real', 'nonempty', 'finite'}, 'decay_time', 'ir', 1);
+validateattributes(fs, {'numeric'}, {'scalar', 'real', 'positive', 'finite'}, 'decay_time', 'fs', 2);
+if ~isempty(fc)
+  validateattributes(fc, {'numeric'}, {'scalar', 'real', 'positive', '<', fs / 2}, ...
+                     'decay_time', 'fc', 3);
+end
+ir = double(ir);
 if ~isempty(fc)
   % Weight the spectrum with a raised cosine over log frequency: 1 at fc,
   % one half at the band edges fc/sqrt(2) and fc*sqrt(2), 0 an octave
@@ -32,9 +60,23 @@ edc_db = 10 * log10(energy / energy(1));
 
 t = (0:size(ir, 1) - 1)' / fs;
 in_range = edc_db <= -5 & edc_db >= -25;
+below = find(edc_db < -25, 1);
+if isempty(below) || nnz(in_range) < 2
+  warning('decay_time:noDecay', ['decay_time: the energy decay curve never falls to ' ...
+          '-25 dB: no decay to measure (t60 is NaN)']);
+  t60 = NaN;
+  fit_db = NaN(size(t));
+  return
+end
 p = polyfit(t(in_range), edc_db(in_range), 1);   % dB per second, offset
 t60 = -60 / p(1);
 fit_db = polyval(p, t);
+if below > 0.8 * numel(t)
+  warning('decay_time:noDecay', ['decay_time: the energy decay curve reaches -25 dB ' ...
+          'only at %.0f%% of the response, where the integral runs out: that is no ' ...
+          'exponential decay (steady noise?), so t60 = %.3g s means little'], ...
+          100 * below / numel(t), t60);
+end
 end
 
 %!shared fs, t, ir
@@ -67,3 +109,39 @@ end
 %!        + sin (2 * pi * 4000 * t + 1) .* 10 .^ (-3 * t / 0.2);
 %! assert (decay_time (both, fs, 1000), 0.8, 0.8 * 0.02);
 %! assert (decay_time (both, fs, 4000), 0.2, 0.2 * 0.02);
+
+%!test
+%! ## Without fc the band is all frequencies, as with fc empty.
+%! assert (decay_time (ir, fs), decay_time (ir, fs, []));
+
+%!warning <reaches -25 dB only at [0-9]*% of the response> decay_time (randn (fs, 1), fs);
+%!warning <never falls to -25 dB> decay_time (zeros (100, 2), fs);
+%!test
+%! ## Silence has no curve to fit.
+%! warning ("off", "decay_time:noDecay", "local");
+%! [t60, edc_db, fit_db] = decay_time (zeros (100, 2), fs);
+%! assert (isnan (t60) && all (isnan (fit_db)));
+%! assert (size (edc_db), [100 1]);
+
+%!error <Invalid call to decay_time> decay_time ()
+%!error <Invalid call to decay_time> decay_time (ones (10, 1))
+%!error <ir \(argument #1\) must be finite> decay_time ([1; NaN], 16000)
+%!error <fs \(argument #2\) must be positive> decay_time (ones (10, 1), 0)
+%!error <fc \(argument #3\) must be less than 8000> decay_time (ones (10, 1), 16000, 8000)
+
+%!demo
+%! ## The decay of a 16-line network's response in two octave bands: the
+%! ## energy decay curves and their T20 fits, from 0 dB.
+%! fs = 48000;
+%! net = design_fdn (fs, 16, [0.020 0.045], 2, 0.6);
+%! x = zeros (3 * fs, 16);
+%! x(1, :) = net.input;
+%! ir = quorvane (x, net.m, net.b, net.a, net.A) * net.output;
+%! t = (0:rows (ir) - 1)' / fs;
+%! [t500, edc500, fit500] = decay_time (ir, fs, 500);
+%! [t4k, edc4k, fit4k] = decay_time (ir, fs, 4000);
+%! plot (t, edc500, "b", t, edc4k, "r", t, fit500, "b--", t, fit4k, "r--");
+%! ylim ([-80 0]); grid on;
+%! xlabel ("time (s)"); ylabel ("energy still to come (dB)");
+%! title ("Energy decay in two bands, T20 fits dashed");
+%! legend (sprintf ("500 Hz: %.2f s", t500), sprintf ("4 kHz: %.2f s", t4k));

@@ -15,16 +15,24 @@ function [Y, ysum] = render_many(nets, how, workers)
 %   render_many(nets, 'parallel', workers) uses at most that many workers.
 %   render_many(nets, 'serial') is the default.
 %
+%   render_many(nets, 'cluster', connections) renders them on the machines
+%   of a cluster of Octave's parallel package, with netcellfun over the
+%   connections pconnect returned. Each machine runs pserver and must have
+%   the quorvane package installed and loaded (reval('pkg load quorvane',
+%   connections(2:end)) loads it). In MATLAB a cluster is a pool: open one
+%   on the cluster's profile (parpool('MyCluster')) and use 'parallel'.
+%
 %   Every output has the same bits in either case: quorvane keeps nothing
 %   from one call to the next and reads nothing but its arguments, so it
 %   does not matter which process renders a network, or in which order.
 %   Worker processes pay off only where a network's own work outweighs
 %   copying its signals to a worker and back. quorvane renders a 16-line
-%   network of 2 s at 48 kHz in a few milliseconds, less time than copying
-%   its input and output (12 MB each) takes, so such networks render
-%   fastest in turn, while wide networks (a few hundred lines) gain from
-%   worker processes. Starting the workers costs a few tenths of a
-%   second; Octave's stay running for later calls with the same number.
+%   network of 2 s at 48 kHz in about 10 ms and a 256-line one in about a
+%   quarter of a second, less than copying its input and output (196 MB
+%   each for 256 lines) takes, so such networks render fastest in turn;
+%   only at about a thousand lines did 4 workers gain a little
+%   (time_render_many measures this on your machine). Starting the
+%   workers costs a few tenths of a second.
 %
 %   A network quorvane refuses stops the whole render with quorvane's
 %   message and the network's index.
@@ -43,7 +51,11 @@ function [Y, ysum] = render_many(nets, how, workers)
 %     tic; parallel = render_many(nets, 'parallel', 4); toc
 %     isequal(serial, parallel)      % true: the same bits
 %
-%   See also quorvane, design_fdn, parfor, parcellfun.
+%   See also quorvane, design_fdn, render_slice, time_render_many, parfor,
+%   parcellfun, netcellfun.
+if nargin < 1 || nargin > 3
+  stop_with_usage('render_many', '[Y, ysum] = render_many(nets, how, workers)');
+end
 if nargin < 2
   how = 'serial';
 end
@@ -62,38 +74,42 @@ switch how
     for k = 1:numel(nets)
       [Y{k}, ysum{k}] = render_one(nets{k}, outputs);
     end
-  case 'parallel'
+  case {'parallel', 'cluster'}
     if isempty(nets)
       return
     end
     if exist('OCTAVE_VERSION', 'builtin')
-      if ~exist('parcellfun', 'file')
-        try
-          pkg('load', 'parallel');
-        catch
-          error('render_many:noParallel', ['Rendering in worker processes in Octave needs ' ...
-                'the parallel package: apt install octave-parallel, or pkg install ' ...
-                '-forge parallel.']);
+      if strcmp(how, 'cluster')
+        if isempty(workers)
+          error('render_many:noCluster', ['Rendering on a cluster needs its connections: ' ...
+                'render_many(nets, ''cluster'', pconnect(hosts, options)).']);
         end
+        load_parallel('netcellfun');
+        engine = @(varargin) netcellfun(workers, varargin{:});
+      else
+        load_parallel('parcellfun');
+        if isempty(workers)
+          workers = nproc();
+        end
+        engine = @(varargin) parcellfun(workers, varargin{:});
       end
-      if isempty(workers)
-        workers = nproc();
-      end
-      % parcellfun's workers get this process's path and folder, and the
-      % functions as handles sent to them: they can call what is on the
-      % path, but not this file's local functions. A refusal is caught by
-      % the error handler, which gets no message from the worker; the
-      % message is found again below, since the checks read nothing but
-      % the arguments.
+      % The workers get the functions as handles sent to them: they can
+      % call what is on their path, but not this file's local functions.
+      % A refusal is caught by the error handler, which gets no message
+      % from the worker; the message is found again below, since the
+      % checks read nothing but the arguments.
       render = @(net) quorvane(net{:});
       failed = struct('message', '', 'identifier', '');
       if outputs > 1
-        [Y, ysum] = parcellfun(workers, render, nets, 'UniformOutput', false, ...
-                               'VerboseLevel', 0, 'ErrorHandler', @(varargin) deal(failed, []));
+        [Y, ysum] = engine(render, nets, 'UniformOutput', false, ...
+                           'VerboseLevel', 0, 'ErrorHandler', @(varargin) deal(failed, []));
       else
-        Y = parcellfun(workers, render, nets, 'UniformOutput', false, ...
-                       'VerboseLevel', 0, 'ErrorHandler', @(varargin) failed);
+        Y = engine(render, nets, 'UniformOutput', false, ...
+                   'VerboseLevel', 0, 'ErrorHandler', @(varargin) failed);
       end
+    elseif strcmp(how, 'cluster')
+      error('render_many:cluster', ['In MATLAB a cluster is a parallel pool: open one on ' ...
+            'the cluster''s profile (parpool(''MyCluster'')) and use ''parallel''.']);
     else
       if isempty(gcp('nocreate'))
         % A pool of processes: each worker loads its own copy of the module.
@@ -116,7 +132,7 @@ switch how
       end
     end
   otherwise
-    error('render_many:how', 'how must be ''serial'' or ''parallel'', not ''%s''.', how);
+    error('render_many:how', 'how must be ''serial'', ''parallel'' or ''cluster'', not ''%s''.', how);
 end
 
 % A worker hands back what stopped its network in place of the outputs;
@@ -135,6 +151,19 @@ for k = 1:numel(Y)
       identifier = 'render_many:network';
     end
     error(identifier, 'network %d: %s', k, stopped.message);
+  end
+end
+end
+
+function load_parallel(engine)
+% Octave's parallel package, loaded here when its ENGINE is not on the path.
+if ~exist(engine, 'file')
+  try
+    pkg('load', 'parallel');
+  catch
+    error('render_many:noParallel', ['Rendering in worker processes in Octave needs ' ...
+          'the parallel package: apt install octave-parallel, or pkg install ' ...
+          '-forge parallel.']);
   end
 end
 end
@@ -198,4 +227,6 @@ end
 %!error <network 1: quorvane: Input signal must have length\(m\) channels\.>
 %! render_many ({{ones(2), 0, 1, 1, 0}, {1, 0, 1, 1, 0}}, "parallel", 2)
 %!error <cell array of argument cells> render_many ({1, 2})
-%!error <'serial' or 'parallel'> render_many ({{1, 0, 1, 1, 0}}, "threads")
+%!error <'serial', 'parallel' or 'cluster'> render_many ({{1, 0, 1, 1, 0}}, "threads")
+%!error <needs its connections> render_many ({{1, 0, 1, 1, 0}}, "cluster")
+%!error <Invalid call to render_many> render_many ()

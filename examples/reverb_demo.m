@@ -146,16 +146,18 @@ end
 
 % The impulse response: sparse early echoes, then a dense tail, whose
 % level in dB falls in a straight line, as an exponential decay does.
+% The panels are placed by hand rather than by subplot, leaving room for
+% each one's axis label and the next one's title in every toolkit.
 tall = page;
 tall{end} = [0 0 10 8];
 h = figure(tall{:});
 ir_time = (0:ir_length - 1)' / fs;
-subplot(3, 1, 1);
+axes('position', [0.1 0.73 0.85 0.19]);
 plot(ir_time, ir(:, 1), ir_time, ir(:, 2));
 ylabel('amplitude');
 title('Impulse response of the 16-line network');
 legend('left', 'right');
-subplot(3, 1, 2);
+axes('position', [0.1 0.45 0.85 0.18]);
 early = ir_time < 0.25;
 plot(1000 * ir_time(early), ir(early, 1), 1000 * ir_time(early), ir(early, 2));
 xlabel('time (ms)'); ylabel('amplitude');
@@ -163,7 +165,7 @@ title('The first 250 ms: single echoes become a dense tail');
 % The envelope: the level of both channels in 10 ms frames, and the
 % broadband energy decay curve (decay_time.m), both in dB below their
 % start.
-subplot(3, 1, 3);
+axes('position', [0.1 0.1 0.85 0.18]);
 frame_length = round(0.01 * fs);
 frames = floor(ir_length / frame_length);
 frame_energy = sum(reshape(sum(ir(1:frames * frame_length, :) .^ 2, 2), frame_length, frames), 1);
@@ -220,6 +222,7 @@ for k = 1:numel(starts)
 end
 level_db = 20 * log10(abs(stft) / max(abs(stft(:))) + eps);   % 0 dB: the loudest
 h = figure(page{:});
+axes('position', [0.1 0.14 0.7 0.76]);
 imagesc((starts + frame / 2) / fs, (0:frame / 2) * fs / frame / 1000, level_db);
 axis xy; ylim([0 20]);
 caxis([-90 0]);                          % the top 90 dB: dark is quiet

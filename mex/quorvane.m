@@ -28,10 +28,14 @@ function varargout = quorvane(varargin)
 %     ysum  N x 1  the sum of Y's columns, added in increasing column
 %                  order. Formed only when two outputs are asked for.
 %
-%   For each sample n every line first filters its own delayed input,
-%     Y(n,j) = (sum_k b(j,k) s(n-m(j)-k+1, j) - sum_{k>=2} a(j,k) Y(n-k+1, j)) / a(j,1)
-%   and then receives the feedback sum_k A(j,k) Y(n,k) into its input s.
-%   A line with delay 0 reads sample n before sample n's feedback arrives.
+%   For each sample n = 1, ..., N every line j first filters its own
+%   delayed input,
+%     Y(n,j) = (sum_{k=1..Nb} b(j,k) s(n-m(j)-k+1, j) - sum_{k=2..Na} a(j,k) Y(n-k+1, j)) / a(j,1)
+%   where s(n,j), what enters line j at sample n, is x(n,j) plus the
+%   feedback sum_{k=1..L} A(j,k) Y(n,k); s and Y are 0 before sample 1
+%   (m(j) is the delay after truncation). The feedback is added only once
+%   every line's Y(n,:) is formed, so a line with delay 0 reads sample n's
+%   input before sample n's feedback arrives.
 %
 %   Every call starts from silence and the outputs are exactly as long as
 %   x: pad x with zeros to hear the tail. Results are the same bit for bit
@@ -64,6 +68,9 @@ function varargout = quorvane(varargin)
 %     Absorption filter denominator must have at least one column.
 %     Input dimensions must be below 2^31.
 %     Signal length, filter lengths and delays are too large.
+%
+%   quorvane_selftest, beside this file in the MATLAB download, checks the
+%   module this host loads against worked examples, bit for bit.
 %
 %   Compiled files, one per platform; each host picks its own:
 %     quorvane.mexa64     MATLAB on Linux x86-64

@@ -108,28 +108,31 @@ package's reverb demo.
 %! ## A single feedback comb: one line of 10 ms at 44.1 kHz that feeds 0.7
 %! ## of its output back. The impulse returns every 441 samples, 3 dB
 %! ## quieter each time; its spectrum has a peak every 100 Hz, 15 dB above
-%! ## the troughs between them.
+%! ## the troughs between them. The two plots are placed by hand, so that
+%! ## titles and labels keep clear of each other in every toolkit.
 %! fs = 44100;
 %! x = [1; zeros(fs / 2 - 1, 1)];
 %! y = quorvane (x, 441, 1, 1, 0.7);
 %! t = (0:numel (y) - 1)' / fs;
 %! f = (0:numel (y) - 1)' * fs / numel (y);
-%! subplot (2, 1, 1);
+%! clf;
+%! axes ("position", [0.15 0.62 0.78 0.26]);
 %! plot (1000 * t, y);
 %! xlim ([0 100]);
 %! xlabel ("time (ms)"); ylabel ("amplitude");
-%! title ("A feedback comb: delay 441 samples, feedback gain 0.7");
-%! subplot (2, 1, 2);
+%! title ("A feedback comb: 441 samples, gain 0.7");
+%! axes ("position", [0.15 0.11 0.78 0.26]);
 %! plot (f, 20 * log10 (abs (fft (y))));
 %! xlim ([0 1000]);
 %! xlabel ("frequency (Hz)"); ylabel ("gain (dB)");
-%! title ("Its peaks, 100 Hz apart");
+%! title ("Its spectrum: peaks 100 Hz apart");
 
 %!demo
 %! ## Four combs that feed each other through a Householder matrix (an
 %! ## orthogonal matrix: the mixing is lossless), each line with a
 %! ## one-pole lowpass that loses 60 dB in 1.2 s at 0 Hz. The echoes
-%! ## multiply: ysum, the lines' sum, grows denser as it decays.
+%! ## multiply: ysum, the lines' sum, grows denser as it decays, and its
+%! ## level falls by 60 dB in 1.2 s or sooner (the higher frequencies).
 %! fs = 44100;
 %! m = [1031 1327 1523 1871];
 %! g = 10 .^ (-3 * m' / (1.2 * fs));
@@ -140,28 +143,32 @@ package's reverb demo.
 %! x(1, :) = 0.5;
 %! [Y, ysum] = quorvane (x, m, b, a, A);
 %! t = (0:numel (ysum) - 1)' / fs;
-%! subplot (2, 1, 1);
+%! clf;
+%! axes ("position", [0.15 0.62 0.78 0.26]);
 %! plot (t, ysum);
 %! xlabel ("time (s)"); ylabel ("amplitude");
-%! title ("Four lines through a Householder matrix: the sum of their outputs");
-%! subplot (2, 1, 2);
+%! title ("Four lines through a Householder matrix");
+%! axes ("position", [0.15 0.11 0.78 0.26]);
 %! frames = reshape (ysum, fs / 100, []);   # 10 ms each
-%! plot ((0.5:columns (frames)) / 100, 10 * log10 (mean (frames .^ 2) + eps));
-%! ylim ([-100 0]);
+%! energy = mean (frames .^ 2);
+%! plot ((0.5:columns (frames)) / 100, 10 * log10 (energy / max (energy) + eps));
+%! ylim ([-80 0]); grid on;
 %! xlabel ("time (s)"); ylabel ("level (dB)");
-%! title ("Its level in 10 ms frames: -60 dB in 1.2 s at 0 Hz, sooner above");
+%! title ("Level in 10 ms frames, re the loudest");
 
 %!demo
 %! ## The package's reverb demo (examples/reverb_demo.m): a 16-line network
 %! ## designed for 2 s at low and 0.6 s at high frequencies, rendered,
-%! ## measured and used on a test signal. Its WAV and PNG files go to
-%! ## quorvane_demo in tempdir ().
+%! ## measured and used on a test signal. It writes three WAV and three
+%! ## PNG files to quorvane_demo in tempdir (), and names each; to choose
+%! ## the folder, set output_dir and run reverb_demo.m from the package's
+%! ## examples folder (its first lines say how).
 %! installed = pkg ("list", "quorvane");
 %! output_dir = fullfile (tempdir (), "quorvane_demo");
+%! printf ("The reverb demo writes its files to %s\n", output_dir);
 %! show_figures = true;
 %! run (fullfile (installed{1}.dir, "examples", "reverb_demo.m"));
 
-Bit-for-bit comparison: signed zeros must match; any NaN matches any NaN.
 %!function same_bits (actual, expected)
 %!  assert (isa (actual, "double") && isreal (actual));
 %!  assert (size (actual), size (expected));

@@ -3,7 +3,9 @@
 # the dist target packs it and unpacked; quorvane called before anything
 # is built (download_test.m); build_quorvane run with Octave's mex, every
 # compile given the numeric flags; and the module it builds held to the
-# test suite, the shared cases bit for bit against the reference loop.
+# test suite, the shared cases bit for bit against the reference loop, and
+# to the self-test the zip ships, run from the unpacked folder as a user
+# runs it.
 #   test_build_script.sh OCTAVE_CLI CMAKE PACK_SCRIPT ROOT FILES EXAMPLES SOURCES WORK SUITE_DIR
 #   FILES, EXAMPLES and SOURCES are "|"-separated, as the dist target
 #   passes them.
@@ -43,4 +45,5 @@ if [ "$compiles" -ne "$units" ] || [ "$flagged" -ne "$units" ]; then
 fi
 
 run "exit(run_suite('$suite/quorvane_test.m', '$download/quorvane.mex') ~= 0)" || status=1
+run "cd('$download'); exit(~quorvane_selftest())" || status=1
 exit $status

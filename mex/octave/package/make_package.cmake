@@ -3,8 +3,10 @@
 #
 #   quorvane-VERSION/
 #     DESCRIPTION COPYING INDEX NEWS
+#     pre_install.m     says what pkg install compiles, before it does
 #     inst/             the design helpers, on the path once the package
 #                       is loaded, with their tests
+#     inst/private/     what the helpers share
 #     inst/examples/    the example scripts (not on the path: each is run
 #                       from there)
 #     src/Makefile      builds quorvane.oct with mkoctfile
@@ -33,7 +35,7 @@ include(${ROOT}/build-support/archive_staging.cmake)
 set(QUORVANE_VERSION ${VERSION})
 configure_file(${here}/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
 configure_file(${here}/NEWS.in ${top}/NEWS @ONLY)
-quorvane_stage_files(${top} ${here}/INDEX)
+quorvane_stage_files(${top} ${here}/INDEX ${here}/pre_install.m)
 configure_file(${ROOT}/LICENSE ${top}/COPYING COPYONLY)
 
 # The examples that are functions (the design helpers) go on the path; the
@@ -47,6 +49,9 @@ foreach(file IN LISTS examples)
     quorvane_stage_files(${top}/inst/examples ${file})
   endif()
 endforeach()
+# What the helpers share, private to them.
+file(GLOB private_examples ${ROOT}/examples/private/*.m)
+quorvane_stage_files(${top}/inst/private ${private_examples})
 
 quorvane_stage_files(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
 # The loop's sources and every header they and the function include, in
