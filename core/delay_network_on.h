@@ -25,4 +25,13 @@ KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t
                                double *ysum, DelayNetworkAllocate allocate,
                                DelayNetworkRelease release);
 
+// runDelayNetworkWithHistory, the same way.
+KernelChoice runDelayNetworkWithHistoryOn(const TargetTable &table, std::int32_t asked,
+                                          const double *x, std::int32_t N, std::int32_t L,
+                                          const std::int32_t *d, const double *b, std::int32_t Nb,
+                                          const double *a, std::int32_t Na, const double *A,
+                                          double *Y, double *ysum, const double *historyIn,
+                                          double *historyOut, DelayNetworkAllocate allocate,
+                                          DelayNetworkRelease release);
+
 #endif
