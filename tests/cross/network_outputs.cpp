@@ -3,10 +3,18 @@
 // handed back to a file, which outputs_check compares with the reference
 // loop. Built for each platform whose module can run here.
 //
-// usage: network_outputs --module=PATH [--entry=NAME] OUTPUT_FILE
+// With --blocks the module is quorvane_stream's: each network's signal is
+// cut into blocks of uneven lengths (0 and 1 among them) and rendered block
+// by block, each call handed the state the one before returned; the
+// blocks, stacked, must still be the reference's whole render.
+//
+// usage: network_outputs --module=PATH [--entry=NAME] [--blocks] OUTPUT_FILE
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../gateway/module_loader.h"
@@ -34,17 +42,67 @@ CaseOutputs outputsOf(const mxArray *Y, const mxArray *ysum) {
   return out;
 }
 
+// The lengths the blocks take in turn, the last one cut to what is left.
+const std::int32_t blockLengths[] = {0, 1, 7, 64, 3, 1, 0, 250, 2, 1000};
+
+// The network through quorvane_stream in blocks, the state carried; the
+// blocks' outputs stacked as one call's. False with the message when a
+// call fails.
+bool renderInBlocks(StandinEntry entry, const ReferenceNetwork &net,
+                    const std::vector<HostArray> &network, CaseOutputs *out,
+                    std::string *message) {
+  out->rowsY = std::uint64_t(net.N);
+  out->colsY = std::uint64_t(net.L);
+  out->rowsSum = std::uint64_t(net.N);
+  out->colsSum = 1;
+  out->Y.assign(std::size_t(net.N) * std::size_t(net.L), 0.0);
+  out->ysum.assign(std::size_t(net.N), 0.0);
+  HostArray state = realMatrix(0, 0);
+  std::int32_t first = 0;
+  for (std::size_t k = 0; first < net.N || k == 0; ++k) {
+    const std::int32_t rows =
+        std::min(blockLengths[k % (sizeof blockLengths / sizeof blockLengths[0])], net.N - first);
+    std::vector<double> x(std::size_t(rows) * std::size_t(net.L));
+    for (std::int32_t j = 0; j < net.L; ++j)
+      for (std::int32_t n = 0; n < rows; ++n)
+        x[std::size_t(j) * rows + n] = net.x[std::size_t(j) * net.N + first + n];
+    const HostArray block = realMatrix(rows, net.L, x);
+    std::vector<const mxArray *> prhs = handles(network);
+    prhs[0] = block.get();
+    prhs.push_back(state.get());
+    mxArray *plhs[3] = {nullptr, nullptr, nullptr};
+    const StandinCallResult result =
+        standinCall(entry, 3, plhs, int(prhs.size()), prhs.data(), nullptr);
+    HostArray Y(plhs[0]), ysum(plhs[1]), next(plhs[2]);
+    if (!result.ok || !Y || !ysum || !next) {
+      *message = result.ok ? "an output is missing" : result.message;
+      return false;
+    }
+    for (std::int32_t j = 0; j < net.L; ++j)
+      std::memcpy(&out->Y[std::size_t(j) * net.N + first], mxGetPr(Y.get()) + std::size_t(j) * rows,
+                  std::size_t(rows) * sizeof(double));
+    if (rows > 0)
+      std::memcpy(&out->ysum[first], mxGetPr(ysum.get()), std::size_t(rows) * sizeof(double));
+    state = std::move(next);
+    first += rows;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   std::string path, entryName = "mexFunction", outputPath;
+  bool blocks = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--module=", 9) == 0) path = argv[i] + 9;
     else if (std::strncmp(argv[i], "--entry=", 8) == 0) entryName = argv[i] + 8;
+    else if (std::strcmp(argv[i], "--blocks") == 0) blocks = true;
     else outputPath = argv[i];
   }
   if (path.empty() || outputPath.empty()) {
-    std::fprintf(stderr, "usage: %s --module=PATH [--entry=NAME] OUTPUT_FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --module=PATH [--entry=NAME] [--blocks] OUTPUT_FILE\n",
+                 argv[0]);
     return 2;
   }
   std::string error;
@@ -71,17 +129,27 @@ int main(int argc, char **argv) {
       a.push_back(realMatrix(net.L, net.L, net.A));
       return a;
     }();
-    const std::vector<const mxArray *> prhs = handles(args);
-    mxArray *plhs[2] = {nullptr, nullptr};
-    const StandinCallResult result =
-        standinCall(entry, 2, plhs, int(prhs.size()), prhs.data(), nullptr);
-    const HostArray Y(plhs[0]), ysum(plhs[1]);
-    if (!result.ok || !Y || !ysum) {
-      std::fprintf(stderr, "%s: the call failed: %s\n", c.name.c_str(), result.message);
-      ++failed;
-      continue;
+    CaseOutputs out;
+    if (blocks) {
+      std::string message;
+      if (!renderInBlocks(entry, net, args, &out, &message)) {
+        std::fprintf(stderr, "%s: a block failed: %s\n", c.name.c_str(), message.c_str());
+        ++failed;
+        continue;
+      }
+    } else {
+      const std::vector<const mxArray *> prhs = handles(args);
+      mxArray *plhs[2] = {nullptr, nullptr};
+      const StandinCallResult result =
+          standinCall(entry, 2, plhs, int(prhs.size()), prhs.data(), nullptr);
+      const HostArray Y(plhs[0]), ysum(plhs[1]);
+      if (!result.ok || !Y || !ysum) {
+        std::fprintf(stderr, "%s: the call failed: %s\n", c.name.c_str(), result.message);
+        ++failed;
+        continue;
+      }
+      out = outputsOf(Y.get(), ysum.get());
     }
-    CaseOutputs out = outputsOf(Y.get(), ysum.get());
     out.name = c.name;
     if (!writeCase(file, out)) {
       std::fprintf(stderr, "cannot write %s\n", outputPath.c_str());
