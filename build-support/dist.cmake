@@ -123,6 +123,7 @@ macro(quorvane_add_octave_package)
             ${CMAKE_SOURCE_DIR}/mex/arguments.h ${CMAKE_SOURCE_DIR}/mex/messages.h
             ${CMAKE_SOURCE_DIR}/LICENSE
             ${CMAKE_SOURCE_DIR}/tests/matlab/reference_fdn.m
+            ${CMAKE_SOURCE_DIR}/tests/matlab/assert_same_bits.m
     COMMENT "Packing ${QUORVANE_OCTAVE_PACKAGE}"
     VERBATIM)
   add_custom_target(octave_package ALL DEPENDS ${QUORVANE_OCTAVE_PACKAGE})

@@ -64,7 +64,8 @@ DEFUN_DLD(quorvane_stream, args, nargout, quorvane_streamHelp) {
 /*
 Tests, in Octave's convention: `test quorvane_stream` runs them once the
 package is installed, with the test suite's reference loop (reference_fdn)
-added to the test file when the package is made.
+and bit-for-bit comparison (assert_same_bits: signed zeros must match, any
+NaN matches any NaN) added to the test file when the package is made.
 
 Demo, for `demo quorvane_stream`: an impulse response rendered in blocks,
 its tail, and a feedback matrix switched halfway through the decay.
@@ -101,18 +102,6 @@ its tail, and a feedback matrix switched halfway through the decay.
 %! xlabel ("time (s)"); ylabel ("amplitude");
 %! title (sprintf ("%d blocks of %d samples; the matrix switched at 0.75 s", blocks, block));
 
-Bit-for-bit comparison: signed zeros must match; any NaN matches any NaN.
-%!function same_bits (actual, expected)
-%!  assert (isa (actual, "double") && isreal (actual));
-%!  assert (size (actual), size (expected));
-%!  nan_a = isnan (actual(:));
-%!  nan_e = isnan (expected(:));
-%!  bits_a = typecast (actual(:), "uint64");
-%!  bits_e = typecast (expected(:), "uint64");
-%!  assert (nan_a, nan_e);
-%!  assert (bits_a(! nan_e), bits_e(! nan_e));
-%!endfunction
-
 Blocks of many lengths, 0 and 1 among them, each from the state the one
 before returned, give one whole render's bits: the reference loop's and
 quorvane's. The delays 0, 3 and 9 are longer than some blocks.
@@ -125,7 +114,7 @@ quorvane's. The delays 0, 3 and 9 are longer than some blocks.
 %! A = (2 * rand (3) - 1) / 3;
 %! [Yr, ysumr] = reference_fdn (x, m, b, a, A);
 %! [Yq, ysumq] = quorvane (x, m, b, a, A);
-%! same_bits (Yq, Yr);
+%! assert_same_bits (Yq, Yr);
 %! for lengths = {[40], [1 0 2 37], ones(1, 40), [8 0 0 32], [20 20]}
 %!   Y = zeros (0, 3); ysum = zeros (0, 1); state = [];
 %!   first = 1;
@@ -135,8 +124,8 @@ quorvane's. The delays 0, 3 and 9 are longer than some blocks.
 %!     Y = [Y; Yk]; ysum = [ysum; ysumk];
 %!     first += n;
 %!   endfor
-%!   same_bits (Y, Yr);
-%!   same_bits (ysum, ysumr);
+%!   assert_same_bits (Y, Yr);
+%!   assert_same_bits (ysum, ysumr);
 %! endfor
 
 A block of zeros continues the network: the tail after the input.
@@ -146,8 +135,8 @@ A block of zeros continues the network: the tail after the input.
 %! [Y, ysum, state] = quorvane_stream (x, m, b, a, A);
 %! [tail, tailsum] = quorvane_stream (zeros (30, 2), m, b, a, A, state);
 %! [Yr, ysumr] = reference_fdn ([x; zeros(30, 2)], m, b, a, A);
-%! same_bits ([Y; tail], Yr);
-%! same_bits ([ysum; tailsum], ysumr);
+%! assert_same_bits ([Y; tail], Yr);
+%! assert_same_bits ([ysum; tailsum], ysumr);
 
 The state's refusals, after quorvane's checks, and the counts.
 %!shared x3, m3, b3, a3, A3, good

@@ -65,12 +65,17 @@ quorvane_include_closure(${ROOT} compiled ${function_sources} ${core_sources})
 list(REMOVE_ITEM compiled ${function_sources})
 quorvane_stage_tree(${top}/src ${ROOT} ${compiled})
 
-# The reference loop of the test suite as a test function (every line
-# after its first indented, as test blocks need), for every test file.
-file(READ ${ROOT}/tests/matlab/reference_fdn.m reference)
-string(REGEX REPLACE "\n+$" "" reference "${reference}")
-string(REPLACE "\n" "\n%! " reference "${reference}")
-string(REGEX REPLACE "^function" "%!function" reference "${reference}")
+# The test suite's reference loop and bit-for-bit comparison as test
+# functions (every line after the first indented, as test blocks need),
+# for every test file.
+set(reference)
+foreach(helper reference_fdn assert_same_bits)
+  file(READ ${ROOT}/tests/matlab/${helper}.m text)
+  string(REGEX REPLACE "\n+$" "" text "${text}")
+  string(REPLACE "\n" "\n%! " text "${text}")
+  string(REGEX REPLACE "^function" "%!function" text "${text}")
+  string(APPEND reference "${text}\n%!endfunction\n\n")
+endforeach()
 
 foreach(function IN LISTS functions)
   set(INPUT ${ROOT}/mex/${function}.m)
@@ -89,12 +94,10 @@ foreach(function IN LISTS functions)
   string(REPLACE "@semicolon@" ";" blocks "${blocks}")
   file(WRITE ${top}/src/${function}.cpp-tst
 "## Tests of ${function}, made from ${function}.cpp and the test suite's
-## reference loop (reference_fdn.m) when the package was made.
+## reference loop and comparison (reference_fdn.m, assert_same_bits.m)
+## when the package was made.
 
-${reference}
-%!endfunction
-
-${blocks}
+${reference}${blocks}
 ")
 endforeach()
 
