@@ -73,15 +73,12 @@ function varargout = quorvane_stream(varargin)
 %                                           made by a call for a network
 %                                           with other m, Nb, Na or L
 %
-%   Compiled files, one per platform beside quorvane's; each host picks
-%   its own:
-%     quorvane_stream.mexa64     MATLAB on Linux x86-64
-%     quorvane_stream.mexw64     MATLAB on Windows x86-64
-%     quorvane_stream.mexw32     MATLAB on Windows x86 (32-bit)
-%     quorvane_stream.mexmaci64  MATLAB on macOS x86-64 (Intel), 10.9 or later
-%     quorvane_stream.mexmaci    MATLAB on macOS i386 (32-bit, Intel), 10.6 or later
-%     quorvane_stream.mexmaca64  MATLAB on macOS arm64 (Apple Silicon), 11.0 or later
-%     quorvane_stream.oct        GNU Octave: the quorvane package
+%   Compiled files: one beside each of quorvane's, with its extension
+%   (help quorvane names each platform's): quorvane_stream.mexa64,
+%   quorvane_stream.mexw64, quorvane_stream.mexw32,
+%   quorvane_stream.mexmaci64, quorvane_stream.mexmaci and
+%   quorvane_stream.mexmaca64 for MATLAB, and quorvane_stream.oct in the
+%   Octave package.
 %
 %   Example: an impulse response in blocks of 4096 samples, then switched
 %   to a second feedback matrix for the rest of its decay.
