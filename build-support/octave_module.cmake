@@ -3,8 +3,8 @@
 # function of QUORVANE_FUNCTIONS), each with its help file beside it. Adding
 # ${QUORVANE_OCTAVE_DIR} to Octave's path is all a user needs.
 #
-# mkoctfile compiles and links by itself, so the modules are custom commands
-# rather than CMake libraries. Skipped when cross-compiling or when Octave's
+# mkoctfile compiles and links by itself, so the modules and their objects
+# are custom commands rather than CMake libraries. Skipped when cross-compiling or when Octave's
 # development files are not installed.
 if(CMAKE_CROSSCOMPILING)
   return()
@@ -43,17 +43,35 @@ list(JOIN QUORVANE_NUMERIC_FLAGS " " quorvane_octave_numeric)
 set(quorvane_octave_cxxflags
   "-std=c++17 -O2 ${quorvane_octave_numeric} -fno-exceptions -fno-rtti -fvisibility=hidden")
 
+# The loop and the bridge are compiled once, each source on its own (so
+# that they compile side by side), and linked with each function's
+# gateway.
+set(quorvane_octave_objects)
+foreach(source IN LISTS quorvane_octave_sources)
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+  set(object ${QUORVANE_OCTAVE_DIR}/objects/${relative}.o)
+  get_filename_component(folder ${object} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${quorvane_octave_cxxflags}"
+            ${QUORVANE_MKOCTFILE} --mex -c -I${CMAKE_SOURCE_DIR} ${source} -o ${object}
+    DEPENDS ${source} ${quorvane_octave_headers}
+    COMMENT "Compiling ${relative} for the Octave modules"
+    VERBATIM)
+  list(APPEND quorvane_octave_objects ${object})
+endforeach()
+
 set(quorvane_octave_outputs)
 foreach(function IN LISTS QUORVANE_FUNCTIONS)
   set(module ${QUORVANE_OCTAVE_DIR}/${function}.mex)
   set(gateway ${CMAKE_SOURCE_DIR}/mex/${QUORVANE_GATEWAY_${function}})
   add_custom_command(
     OUTPUT ${module}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVANE_OCTAVE_DIR}
     COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${quorvane_octave_cxxflags}"
             ${QUORVANE_MKOCTFILE} --mex -I${CMAKE_SOURCE_DIR}
-            -o ${module} ${gateway} ${quorvane_octave_sources}
-    DEPENDS ${gateway} ${quorvane_octave_sources} ${quorvane_octave_headers}
+            -o ${module} ${gateway} ${quorvane_octave_objects}
+    DEPENDS ${gateway} ${quorvane_octave_objects} ${quorvane_octave_headers}
     COMMENT "Building the Octave module ${module}"
     VERBATIM)
   add_custom_command(
