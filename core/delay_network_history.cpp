@@ -7,16 +7,13 @@
 #include "core/kernels/network_history.h"
 
 KernelChoice runDelayNetworkWithHistoryOn(const TargetTable &table, std::int32_t asked,
-                                          const double *x, std::int32_t N, std::int32_t L,
-                                          const std::int32_t *d, const double *b, std::int32_t Nb,
-                                          const double *a, std::int32_t Na, const double *A,
-                                          double *Y, double *ysum, const double *historyIn,
-                                          double *historyOut, DelayNetworkAllocate allocate,
+                                          const NetworkCall &call, std::int32_t N, std::int32_t L,
+                                          const std::int32_t *d, std::int32_t Nb, std::int32_t Na,
+                                          DelayNetworkAllocate allocate,
                                           DelayNetworkRelease release) {
-  const NetworkCall call = {x, b, a, A, Y, ysum, historyIn, historyOut};
   const KernelChoice choice =
       runNetworkCall(table, asked, call, N, L, d, Nb, Na, allocate, release);
-  if (historyOut) writeOutputHistory(Y, N, L, d, Nb, Na, historyIn, historyOut);
+  if (call.historyOut) writeOutputHistory(call.Y, N, L, d, Nb, Na, call.historyIn, call.historyOut);
   return choice;
 }
 
@@ -35,6 +32,7 @@ void runDelayNetworkWithHistory(const double *x, std::int32_t N, std::int32_t L,
                                 const double *a, std::int32_t Na, const double *A, double *Y,
                                 double *ysum, const double *historyIn, double *historyOut,
                                 DelayNetworkAllocate allocate, DelayNetworkRelease release) {
-  runDelayNetworkWithHistoryOn(targetTable(), fastestTarget, x, N, L, d, b, Nb, a, Na, A, Y, ysum,
-                               historyIn, historyOut, allocate, release);
+  const NetworkCall call = {x, b, a, A, Y, ysum, historyIn, historyOut};
+  runDelayNetworkWithHistoryOn(targetTable(), fastestTarget, call, N, L, d, Nb, Na, allocate,
+                               release);
 }

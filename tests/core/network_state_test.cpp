@@ -3,12 +3,12 @@
 // changed and resealed, and a state of another network are each refused
 // with their verdict. Only a NaN's payload may change.
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "bit_compare.h"
 #include "core/kernels/network_history.h"
 #include "core/network_state.h"
 
@@ -38,14 +38,6 @@ StateVerdict verdict(const std::vector<double> &state, const Network &net = netw
   return checkNetworkState(state.data(), state.size(), 1, net.L, net.d.data(), net.Nb, net.Na);
 }
 
-double flipped(double v, int bit) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  u ^= std::uint64_t(1) << bit;
-  std::memcpy(&v, &u, sizeof v);
-  return v;
-}
-
 TEST(NetworkState, AsWrittenItFitsItsNetwork) {
   const std::vector<double> state = stateOf(network);
   EXPECT_EQ(state.size(), std::size_t(8 + 3 + (4 + 1) + (0 + 1) + (9 + 1) + 3 * 2));
@@ -61,7 +53,7 @@ TEST(NetworkState, EveryFlippedBitIsDamage) {
   for (std::size_t i = 0; i < state.size(); ++i) {
     for (int bit = 0; bit < 64; ++bit) {
       std::vector<double> damaged = state;
-      damaged[i] = flipped(state[i], bit);
+      damaged[i] = withBitFlipped(state[i], bit);
       // A NaN's payload is no part of the state; its sign and exponent
       // bits still are only as far as they keep it a NaN.
       const bool stillNaN = i == nanAt && damaged[i] != damaged[i];

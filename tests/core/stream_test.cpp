@@ -66,10 +66,17 @@ Rendered renderInBlocks(std::int32_t asked, const ReferenceNetwork &net,
     const bool wantsHistory = lastWantsHistory || k + 1 < blocks.size();
     std::vector<double> next(wantsHistory ? historyLength : 0, 1.5);  // overwritten
     scratchLogReset();
-    const KernelChoice choice = runDelayNetworkWithHistoryOn(
-        targets(), asked, x.data(), N, L, net.d.data(), block.b.data(), net.Nb, block.a.data(),
-        net.Na, block.A.data(), Y.data(), ysum.data(), history.empty() ? nullptr : history.data(),
-        wantsHistory ? next.data() : nullptr, scratchAllocate, scratchRelease);
+    const NetworkCall call = {x.data(),
+                              block.b.data(),
+                              block.a.data(),
+                              block.A.data(),
+                              Y.data(),
+                              ysum.data(),
+                              history.empty() ? nullptr : history.data(),
+                              wantsHistory ? next.data() : nullptr};
+    const KernelChoice choice =
+        runDelayNetworkWithHistoryOn(targets(), asked, call, N, L, net.d.data(), net.Nb, net.Na,
+                                     scratchAllocate, scratchRelease);
     ReferenceNetwork sizes = net;
     sizes.N = N;
     EXPECT_TRUE(keptScratchContract(sizes)) << "block " << k;
@@ -153,42 +160,35 @@ std::vector<ReferenceBlock> sameCoefficients(const ReferenceNetwork &net,
 
 struct StreamCase {
   const char *what;
-  std::int32_t N, L, Nb, Na;
-  std::vector<std::int32_t> d;
+  RandomShape shape;
   Kernel kernel;   // what runs the longer blocks on every row forced
   double special;  // chance of a special value (0, -0, NaN, infinities, ...)
 };
 
 // clang-format off
 const StreamCase streamCases[] = {
-    {"one line, first order", 400, 1, 2, 2, {37}, lineKernel, 0},
-    {"one line, fourth order", 300, 1, 4, 4, {5}, lineKernel, 0},
-    {"one line, Na = 1", 300, 1, 3, 1, {64}, lineKernel, 0},
-    {"one line, delay 0, Nb = 1", 200, 1, 1, 3, {0}, lineKernel, 0},
-    {"one line, Nb = 0", 200, 1, 0, 2, {9}, lineKernel, 0},
-    {"one line, Nb = 2, Na = 3", 500, 1, 2, 3, {130}, lineKernel, 0},
-    {"one line, a delay past most blocks", 900, 1, 2, 2, {700}, lineKernel, 0},
-    {"four lines, delays 0 to 40", 300, 4, 2, 3, {0, 3, 17, 40}, generalKernel, 0},
-    {"three lines, Nb = 0", 200, 3, 0, 2, {4, 1, 9}, generalKernel, 0},
-    {"five lines, Na = 1", 200, 5, 2, 1, {6, 2, 11, 7, 3}, generalKernel, 0},
-    {"eight long lines", 700, 8, 2, 2, {101, 150, 133, 240, 177, 301, 199, 260}, generalKernel, 0},
-    {"three lines, special values", 200, 3, 3, 2, {5, 12, 8}, generalKernel, 0.04},
+    {"one line, first order", {400, 1, 2, 2, {37}}, lineKernel, 0},
+    {"one line, fourth order", {300, 1, 4, 4, {5}}, lineKernel, 0},
+    {"one line, Na = 1", {300, 1, 3, 1, {64}}, lineKernel, 0},
+    {"one line, delay 0, Nb = 1", {200, 1, 1, 3, {0}}, lineKernel, 0},
+    {"one line, Nb = 0", {200, 1, 0, 2, {9}}, lineKernel, 0},
+    {"one line, Nb = 2, Na = 3", {500, 1, 2, 3, {130}}, lineKernel, 0},
+    {"one line, a delay past most blocks", {900, 1, 2, 2, {700}}, lineKernel, 0},
+    {"four lines, delays 0 to 40", {300, 4, 2, 3, {0, 3, 17, 40}}, generalKernel, 0},
+    {"three lines, Nb = 0", {200, 3, 0, 2, {4, 1, 9}}, generalKernel, 0},
+    {"five lines, Na = 1", {200, 5, 2, 1, {6, 2, 11, 7, 3}}, generalKernel, 0},
+    {"eight long lines", {700, 8, 2, 2, {101, 150, 133, 240, 177, 301, 199, 260}}, generalKernel, 0},
+    {"three lines, special values", {200, 3, 3, 2, {5, 12, 8}}, generalKernel, 0.04},
 };
 // clang-format on
 
 // The case's network, its last third zeros: the blocks there are its tail.
 ReferenceNetwork streamNetwork(const StreamCase &c, std::mt19937 &rng) {
-  RandomShape shape;
-  shape.N = c.N;
-  shape.L = c.L;
-  shape.Nb = c.Nb;
-  shape.Na = c.Na;
-  shape.d = c.d;
   ValueMix mix;
   mix.special = c.special;
-  ReferenceNetwork net = randomNetwork(rng, shape, mix);
-  for (std::int32_t j = 0; j < c.L; ++j)
-    for (std::int32_t n = 2 * c.N / 3; n < c.N; ++n) net.x[n + std::size_t(c.N) * j] = 0.0;
+  ReferenceNetwork net = randomNetwork(rng, c.shape, mix);
+  for (std::int32_t j = 0; j < net.L; ++j)
+    for (std::int32_t n = 2 * net.N / 3; n < net.N; ++n) net.x[n + std::size_t(net.N) * j] = 0.0;
   return net;
 }
 
@@ -292,7 +292,7 @@ TEST(StreamBlocks, OneBlockReadsEveryPlaceOfTheHistory) {
     for (std::int32_t N : {0, 1, 7, 16, 40, 200}) {
       std::mt19937 rng(++seed);
       StreamCase sized = c;
-      sized.N = N;
+      sized.shape.N = N;
       const ReferenceNetwork net = streamNetwork(sized, rng);
       const std::vector<double> start = arbitraryHistory(net, rng);
       const std::vector<ReferenceBlock> blocks = sameCoefficients(net, {N});

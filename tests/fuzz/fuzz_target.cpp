@@ -67,10 +67,11 @@ void runEveryPath(const std::uint8_t *data, std::size_t size) {
     std::vector<double> Y(std::size_t(net.N) * net.L, 0.0), ysum(net.N, 0.0);
     std::vector<double> next(history.size());
     if (call.stream)
-      runDelayNetworkWithHistoryOn(table, target, net.x.data(), net.N, net.L, net.d.data(),
-                                   net.b.data(), net.Nb, net.a.data(), net.Na, net.A.data(),
-                                   Y.data(), ysum.data(), history.data(), next.data(),
-                                   allocateScratch, releaseScratch);
+      runDelayNetworkWithHistoryOn(
+          table, target,
+          NetworkCall{net.x.data(), net.b.data(), net.a.data(), net.A.data(), Y.data(), ysum.data(),
+                      history.data(), next.data()},
+          net.N, net.L, net.d.data(), net.Nb, net.Na, allocateScratch, releaseScratch);
     else
       runDelayNetworkOn(table, target, net.x.data(), net.N, net.L, net.d.data(), net.b.data(),
                         net.Nb, net.a.data(), net.Na, net.A.data(), Y.data(), ysum.data(),

@@ -1,8 +1,7 @@
-// The nine argument checks after the counts (whose limits differ between
-// the two functions: count_messages_test.cpp, stream_counts_test.cpp):
-// each message word for word, and their order, shown by calls that break
-// two rules at once and must get the earlier check's message. Both
-// functions' programs run these.
+// The nine argument checks after the counts (count_messages_test.cpp): each
+// message word for word, and their order, shown by calls that break two
+// rules at once and must get the earlier check's message. Both functions'
+// programs run these.
 #include "gateway_call.h"
 
 namespace {

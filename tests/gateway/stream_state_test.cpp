@@ -5,7 +5,6 @@
 // nothing and reading nothing past the array.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -174,14 +173,6 @@ std::vector<double> changed(std::vector<double> state, std::size_t at, double va
   return state;
 }
 
-double flippedBit(double v, int bit) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  u ^= std::uint64_t(1) << bit;
-  std::memcpy(&v, &u, sizeof v);
-  return v;
-}
-
 TEST(StreamState, StatesThatCannotBeReadAreRefused) {
   const std::size_t S = goodState().size();
   const RefusalCase cases[] = {
@@ -238,7 +229,7 @@ TEST(StreamState, StatesThatCannotBeReadAreRefused) {
       {"a bit flipped in the history", 3,
        [] {
          std::vector<double> s = goodState();
-         s[s.size() - 3] = flippedBit(s[s.size() - 3], 0);
+         s[s.size() - 3] = withBitFlipped(s[s.size() - 3], 0);
          return withState(column(s));
        },
        damaged},
@@ -307,15 +298,6 @@ TEST(StreamState, StatesThatCannotBeReadAreRefused) {
   }
 }
 
-void expectEndedByHost(const ModuleCall &call) {
-  EXPECT_FALSE(call.host.ok);
-  EXPECT_TRUE(call.host.hostError);
-  EXPECT_STREQ(call.host.message, "Out of memory.");
-  for (const HostArray &out : call.outputs) EXPECT_FALSE(out);
-  EXPECT_EQ(call.host.badFrees, 0);
-  EXPECT_EQ(call.host.problems, 0) << call.host.problem;
-}
-
 // The host ending a call with a state in and out at each request and each
 // creation: nothing handed back, everything reclaimed.
 TEST(StreamState, HostEndingTheCallAnywhereLeavesNothing) {
@@ -324,12 +306,12 @@ TEST(StreamState, HostEndingTheCallAnywhereLeavesNothing) {
     SCOPED_TRACE(k);
     StandinCallOptions scratch = {k, 0, 0};
     const ModuleCall noScratch = callModule(3, args, &scratch);
-    expectEndedByHost(noScratch);
+    EXPECT_TRUE(endedByHost(noScratch));
     EXPECT_EQ(noScratch.host.scratchReclaimed, k - 1);
     EXPECT_EQ(noScratch.host.arraysDestroyed, noScratch.host.createCalls);
     StandinCallOptions create = {0, k, 0};
     const ModuleCall noOutput = callModule(3, args, &create);
-    expectEndedByHost(noOutput);
+    EXPECT_TRUE(endedByHost(noOutput));
     EXPECT_EQ(noOutput.host.arraysDestroyed, k - 1);
   }
   EXPECT_TRUE(ranCleanly(callModule(3, args)));
