@@ -58,10 +58,23 @@ function varargout = quorvane_stream(varargin)
 %     Too many inputs arguments.            more than 6 arguments
 %     At least 5 inputs required.           fewer than 5 arguments
 %     Too many output arguments.            more than 3 outputs
-%   then quorvane's checks on x, m, b, a and A, in its order, with its
-%   messages (help quorvane), from "Input parameter no. 2 must be real."
-%   to "Signal length, filter lengths and delays are too large.", and then
-%   the state's:
+%   then quorvane's checks on x, m, b, a and A, in its order and with its
+%   messages (help quorvane says what each refuses):
+%     Input parameter no. 2 must be real.
+%     Input signal must have length(m) channels.
+%     Absorption filter coefficient matrices must have length(m) rows.
+%     Absorption filter coefficient matrices must be real.
+%     Feedbackmatrix must be of size length(m) x length(m).
+%     Feedbackmatrix must be real.
+%     Input parameter no. K must be a full double matrix.   (K = 1 .. 5)
+%     Input parameter no. 2 has rows but no columns.
+%     Delays must be finite, at least 0 and below 2^31 samples.
+%     Absorption filter denominator must have at least one column.
+%     Input dimensions must be below 2^31.
+%     Signal length, filter lengths and delays are too large.
+%                                           also when the state would
+%                                           need 2^31 values or more
+%   and then the state's:
 %     State must be a real double column vector returned by quorvane_stream.
 %                                           state is of another class,
 %                                           complex, sparse or a row
