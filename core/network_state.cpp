@@ -1,7 +1,5 @@
 #include "core/network_state.h"
 
-#include <cstring>
-
 #include "core/kernels/network_history.h"
 
 namespace {
@@ -12,7 +10,7 @@ const std::size_t tagAt = 0, versionAt = 1, headerAt = 2, linesAt = 3, numerator
 // Every NaN as one pattern; every other value as its bits.
 std::uint64_t patternOf(double v) {
   std::uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
+  __builtin_memcpy(&u, &v, sizeof u);  // no C library on every target
   const std::uint64_t magnitude = u & ~(std::uint64_t(1) << 63);
   return magnitude > 0x7FF0000000000000u ? 0x7FF8000000000000u : u;
 }
@@ -34,12 +32,18 @@ std::uint64_t finish(std::uint64_t h) {
   return h ^ (h >> 31);
 }
 
-// An exact count in 0 .. most stored as a double, or false.
-bool readCount(double v, std::uint64_t most, std::uint64_t &count) {
+// An exact count in 0 .. most stored as a double, or false. In 32-bit
+// integers only: 32-bit x86 converts 64-bit ones with x87 instructions.
+bool readCount(double v, std::int32_t most, std::int32_t &count) {
   // Written so that NaN fails the test too.
   if (!(v >= 0.0 && v <= static_cast<double>(most))) return false;
-  count = static_cast<std::uint64_t>(v);
+  count = static_cast<std::int32_t>(v);
   return static_cast<double>(count) == v;
+}
+
+// A count known to be below 2^31 as a double, by way of 32 bits.
+double countValue(std::uint64_t count) {
+  return static_cast<double>(static_cast<std::int32_t>(count));
 }
 
 }  // namespace
@@ -61,36 +65,39 @@ double stateCheckValue(const double *state, std::uint64_t count) {
   for (std::size_t k = 0; i + k < count; ++k) h[k] = mixIn(h[k], patternOf(state[i + k]));
   std::uint64_t joined = finish(count);
   for (std::size_t k = 0; k < 4; ++k) joined = finish(joined ^ h[k]);
-  return static_cast<double>(joined >> 11);
+  // 53 bits as a double, exactly: two parts of 27 and 26 bits, through
+  // 32-bit integers, then an exact product and an exact sum.
+  const std::uint64_t value = joined >> 11;
+  const double high = static_cast<double>(static_cast<std::int32_t>(value >> 26));
+  const double low = static_cast<double>(static_cast<std::int32_t>(value & 0x3FFFFFFu));
+  return high * 67108864.0 + low;
 }
 
 StateVerdict checkNetworkState(const double *state, std::uint64_t rows, std::uint64_t cols,
                                std::int32_t L, const std::int32_t *d, std::int32_t Nb,
                                std::int32_t Na) {
   if (cols != 1) return stateNotAnArray;
-  const std::uint64_t int32Most = INT32_MAX;
   // No state is that long: refused before anything is read.
-  if (rows < std::uint64_t(stateFixedFields) || rows > int32Most) return stateDamaged;
-  std::uint64_t lines, numerator, denominator, header, length;
-  if (state[tagAt] != stateTag || state[versionAt] != stateVersion) return stateDamaged;
-  if (!readCount(state[linesAt], int32Most, lines) ||
-      !readCount(state[numeratorAt], int32Most, numerator) ||
-      !readCount(state[denominatorAt], int32Most, denominator) ||
-      !readCount(state[headerAt], int32Most + stateFixedFields, header) ||
-      !readCount(state[lengthAt], rows, length))
+  if (rows < std::uint64_t(stateFixedFields) || rows > std::uint64_t(INT32_MAX))
     return stateDamaged;
-  if (header != stateFixedFields + lines || length != rows || header > length) return stateDamaged;
-  if (state[checkAt] != stateCheckValue(state, length)) return stateDamaged;
+  const std::int32_t elements = static_cast<std::int32_t>(rows);
+  std::int32_t lines, numerator, denominator, header, length;
+  if (state[tagAt] != stateTag || state[versionAt] != stateVersion) return stateDamaged;
+  if (!readCount(state[lengthAt], elements, length) || length != elements ||
+      !readCount(state[linesAt], elements - stateFixedFields, lines) ||
+      !readCount(state[headerAt], elements, header) || header != stateFixedFields + lines ||
+      !readCount(state[numeratorAt], INT32_MAX, numerator) ||
+      !readCount(state[denominatorAt], INT32_MAX, denominator))
+    return stateDamaged;
+  if (state[checkAt] != stateCheckValue(state, rows)) return stateDamaged;
 
   // Intact and this module's: now whose.
-  if (lines != std::uint64_t(L) || numerator != std::uint64_t(Nb) ||
-      denominator != std::uint64_t(Na))
-    return stateOfOtherNetwork;
+  if (lines != L || numerator != Nb || denominator != Na) return stateOfOtherNetwork;
   for (std::int32_t j = 0; j < L; ++j)
     if (state[stateFixedFields + j] != static_cast<double>(d[j])) return stateOfOtherNetwork;
   // A state of this network written by this module has this length; any
   // other length was made otherwise.
-  if (length != networkStateLength(L, d, Nb, Na)) return stateDamaged;
+  if (rows != networkStateLength(L, d, Nb, Na)) return stateDamaged;
   return stateFits;
 }
 
@@ -99,11 +106,11 @@ void writeNetworkState(double *state, std::int32_t L, const std::int32_t *d, std
   const std::uint64_t length = networkStateLength(L, d, Nb, Na);
   state[tagAt] = stateTag;
   state[versionAt] = stateVersion;
-  state[headerAt] = static_cast<double>(stateHeaderLength(L));
+  state[headerAt] = countValue(stateHeaderLength(L));
   state[linesAt] = static_cast<double>(L);
   state[numeratorAt] = static_cast<double>(Nb);
   state[denominatorAt] = static_cast<double>(Na);
-  state[lengthAt] = static_cast<double>(length);
+  state[lengthAt] = countValue(length);
   for (std::int32_t j = 0; j < L; ++j) state[stateFixedFields + j] = static_cast<double>(d[j]);
   state[checkAt] = stateCheckValue(state, length);
 }

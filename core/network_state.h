@@ -67,7 +67,8 @@ StateVerdict checkNetworkState(const double *state, std::uint64_t rows, std::uin
 double stateCheckValue(const double *state, std::uint64_t count);
 
 // Writes the header and the check value around a history already in place
-// at state + stateHeaderLength(L): state holds networkStateLength doubles.
+// at state + stateHeaderLength(L): state holds networkStateLength doubles,
+// at most 2^31 - 1.
 void writeNetworkState(double *state, std::int32_t L, const std::int32_t *d, std::int32_t Nb,
                        std::int32_t Na);
 
