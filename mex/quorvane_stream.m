@@ -18,7 +18,7 @@ function varargout = quorvane_stream(varargin)
 %   the state the one before returned, gives the same Y and ysum bit for
 %   bit as one quorvane call over the whole signal: blocks of 0 or 1
 %   samples, blocks shorter than the shortest delay and delays of 0
-%   included, on every platform. Memory is one block's:
+%   included, on every platform. Memory is one block's and the state's:
 %     state = [];
 %     for k = 1:blocks
 %       x = ...                             % block k of the signal
@@ -42,7 +42,7 @@ function varargout = quorvane_stream(varargin)
 %   L x (max(m) + max(Nb, Na)) elements, exactly
 %     8 + L + sum over lines of (m(j) + Nb - 1, or 0 where Nb is 0)
 %       + L * (Na - 1)
-%   (8 bytes each): a header naming its format and the network (L, Nb, Na
+%   with m truncated as quorvane truncates it (8 bytes each): a header naming its format and the network (L, Nb, Na
 %   and the delays) with a check value, then what each line's filter will
 %   still read: its last m(j) + Nb - 1 inputs and its last Na - 1 outputs.
 %   It is a plain value: save and load keep it (in any format that stores
