@@ -7,10 +7,7 @@
 #
 # usage: state_check.sh DIR CHECKER MAKER TAKER
 set -eu
-dir=$1
-checker=$2
-maker=$3
-taker=$4
+dir=$1 checker=$2 maker=$3 taker=$4
 rm -rf "$dir"
 mkdir -p "$dir"
 sh "$maker" --states="$dir/states.bin" "$dir/first.bin"
