@@ -42,7 +42,7 @@ bool readCount(double v, std::int32_t most, std::int32_t &count) {
 }
 
 // A count known to be below 2^31 as a double, by way of 32 bits.
-double countValue(std::uint64_t count) {
+inline double countValue(std::uint64_t count) {
   return static_cast<double>(static_cast<std::int32_t>(count));
 }
 
@@ -55,7 +55,7 @@ std::uint64_t networkStateLength(std::int32_t L, const std::int32_t *d, std::int
 
 // Four lanes, element i in lane i % 4, so that the multiplies' latencies
 // overlap and the pass runs near the speed of reading the state.
-double stateCheckValue(const double *state, std::uint64_t count) {
+std::uint64_t stateCheckValue(const double *state, std::uint64_t count) {
   std::uint64_t h[4] = {1, 2, 3, 4};
   for (std::size_t i = 0; i < 8; ++i)
     h[i % 4] = mixIn(h[i % 4], i == checkAt ? 0 : patternOf(state[i]));
@@ -65,12 +65,7 @@ double stateCheckValue(const double *state, std::uint64_t count) {
   for (std::size_t k = 0; i + k < count; ++k) h[k] = mixIn(h[k], patternOf(state[i + k]));
   std::uint64_t joined = finish(count);
   for (std::size_t k = 0; k < 4; ++k) joined = finish(joined ^ h[k]);
-  // 53 bits as a double, exactly: two parts of 27 and 26 bits, through
-  // 32-bit integers, then an exact product and an exact sum.
-  const std::uint64_t value = joined >> 11;
-  const double high = static_cast<double>(static_cast<std::int32_t>(value >> 26));
-  const double low = static_cast<double>(static_cast<std::int32_t>(value & 0x3FFFFFFu));
-  return high * 67108864.0 + low;
+  return joined >> 11;
 }
 
 StateVerdict checkNetworkState(const double *state, std::uint64_t rows, std::uint64_t cols,
@@ -89,7 +84,7 @@ StateVerdict checkNetworkState(const double *state, std::uint64_t rows, std::uin
       !readCount(state[numeratorAt], INT32_MAX, numerator) ||
       !readCount(state[denominatorAt], INT32_MAX, denominator))
     return stateDamaged;
-  if (state[checkAt] != stateCheckValue(state, rows)) return stateDamaged;
+  if (state[checkAt] != stateCheckDouble(stateCheckValue(state, rows))) return stateDamaged;
 
   // Intact and this module's: now whose.
   if (lines != L || numerator != Nb || denominator != Na) return stateOfOtherNetwork;
@@ -112,5 +107,5 @@ void writeNetworkState(double *state, std::int32_t L, const std::int32_t *d, std
   state[denominatorAt] = static_cast<double>(Na);
   state[lengthAt] = countValue(length);
   for (std::int32_t j = 0; j < L; ++j) state[stateFixedFields + j] = static_cast<double>(d[j]);
-  state[checkAt] = stateCheckValue(state, length);
+  state[checkAt] = stateCheckDouble(stateCheckValue(state, length));
 }

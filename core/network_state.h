@@ -63,8 +63,18 @@ StateVerdict checkNetworkState(const double *state, std::uint64_t rows, std::uin
                                std::int32_t Na);
 
 // The check value of a state of `count` doubles (count >= 8): over every
-// element but the eighth, the check value's own place.
-double stateCheckValue(const double *state, std::uint64_t count);
+// element but the eighth, the check value's own place. An integer below
+// 2^53, handed over as one (a double result would pass through x87
+// registers on 32-bit x86); stateCheckDouble is its double, exactly.
+std::uint64_t stateCheckValue(const double *state, std::uint64_t count);
+
+// Two parts of 27 and 26 bits through 32-bit integers (64-bit ones convert
+// with x87 instructions there too), then an exact product and an exact sum.
+inline double stateCheckDouble(std::uint64_t value) {
+  const double high = static_cast<double>(static_cast<std::int32_t>(value >> 26));
+  const double low = static_cast<double>(static_cast<std::int32_t>(value & 0x3FFFFFFu));
+  return high * 67108864.0 + low;
+}
 
 // Writes the header and the check value around a history already in place
 // at state + stateHeaderLength(L): state holds networkStateLength doubles,

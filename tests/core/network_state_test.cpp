@@ -67,7 +67,7 @@ TEST(NetworkState, EveryFlippedBitIsDamage) {
 // hand (or a later version) makes.
 std::vector<double> resealed(std::vector<double> state, std::size_t at, double value) {
   state[at] = value;
-  state[7] = stateCheckValue(state.data(), state.size());
+  state[7] = stateCheckDouble(stateCheckValue(state.data(), state.size()));
   return state;
 }
 
