@@ -9,13 +9,14 @@
 #
 # Sets, for the archive (dist.cmake) and the tests:
 #   QUORVANE_MODULE_FILES    every shipped module file this build makes, in
-#                            table order, the Linux module first
+#                            table order, the Linux modules first; each
+#                            row's in the order of QUORVANE_FUNCTIONS
 #   QUORVANE_MODULE_TARGETS  the targets that make them
 #   QUORVANE_BUILT_PLATFORMS the table rows this build makes: the native
 #                            row and every sub-build's
 #   QUORVANE_PLATFORM_<name>_DIR     the build folder of each of them
 #   QUORVANE_CROSS_BUILD_NAMES       the sub-builds of shipped modules, and
-#   QUORVANE_CROSS_<name>_DIR / _MODULE  their folders and module files
+#   QUORVANE_CROSS_<name>_DIR / _MODULES  their folders and module files
 
 if(CMAKE_CROSSCOMPILING)
   # A sub-build: variants of its module with deliberate faults, for showing
@@ -30,8 +31,10 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/dist.cmake)
 option(QUORVANE_CROSS_BUILDS "Also build the other platforms' modules" ON)
 
-set(QUORVANE_MODULE_FILES ${QUORVANE_MODULE_DIR}/${QUORVANE_MODULE_NAME})
-set(QUORVANE_MODULE_TARGETS quorvane)
+set(QUORVANE_MODULE_FILES ${QUORVANE_FUNCTIONS})
+list(TRANSFORM QUORVANE_MODULE_FILES PREPEND ${QUORVANE_MODULE_DIR}/)
+list(TRANSFORM QUORVANE_MODULE_FILES APPEND ${QUORVANE_MODULE_SUFFIX})
+set(QUORVANE_MODULE_TARGETS ${QUORVANE_FUNCTIONS})
 set(QUORVANE_BUILT_PLATFORMS ${QUORVANE_PLATFORM})
 set(QUORVANE_PLATFORM_${QUORVANE_PLATFORM}_DIR ${CMAKE_BINARY_DIR})
 set(QUORVANE_CROSS_BUILD_NAMES)
@@ -52,7 +55,8 @@ foreach(name IN LISTS QUORVANE_PLATFORMS)
   if(toolchain STREQUAL "native" OR (ships STREQUAL "no" AND NOT quorvane_cross_testing))
     continue()
   endif()
-  set(module quorvane${QUORVANE_PLATFORM_${name}_FILE})
+  set(modules ${QUORVANE_FUNCTIONS})
+  list(TRANSFORM modules APPEND ${QUORVANE_PLATFORM_${name}_FILE})
   set(dir ${CMAKE_BINARY_DIR}/cross/${name})
   set(tests OFF)
   if(quorvane_cross_testing AND QUORVANE_PLATFORM_${name}_RUNS MATCHES "^(suite|identity)$")
@@ -62,16 +66,19 @@ foreach(name IN LISTS QUORVANE_PLATFORMS)
   if(quorvane_cross_testing AND NOT QUORVANE_PLATFORM_${name}_CHECKER STREQUAL "-")
     set(fixtures ON)
   endif()
+  set(built ${modules})
+  list(TRANSFORM built PREPEND ${dir}/modules/)
   if(ships STREQUAL "yes")
     # Each shipped module beside the others, named as the host expects it.
+    set(shipped ${modules})
+    list(TRANSFORM shipped PREPEND ${QUORVANE_MODULE_DIR}/)
     set(install_command
       ${CMAKE_COMMAND} -E make_directory ${QUORVANE_MODULE_DIR}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different
-              ${dir}/modules/${module} ${QUORVANE_MODULE_DIR}/${module})
-    set(byproducts ${QUORVANE_MODULE_DIR}/${module})
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${built} ${QUORVANE_MODULE_DIR})
+    set(byproducts ${shipped})
   else()
     set(install_command ${CMAKE_COMMAND} -E true)
-    set(byproducts ${dir}/modules/${module})
+    set(byproducts ${built})
   endif()
   ExternalProject_Add(quorvane_${name}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -98,11 +105,11 @@ foreach(name IN LISTS QUORVANE_PLATFORMS)
   list(APPEND QUORVANE_BUILT_PLATFORMS ${name})
   set(QUORVANE_PLATFORM_${name}_DIR ${dir})
   if(ships STREQUAL "yes")
-    list(APPEND QUORVANE_MODULE_FILES ${QUORVANE_MODULE_DIR}/${module})
+    list(APPEND QUORVANE_MODULE_FILES ${shipped})
     list(APPEND QUORVANE_MODULE_TARGETS quorvane_${name})
     list(APPEND QUORVANE_CROSS_BUILD_NAMES ${name})
     set(QUORVANE_CROSS_${name}_DIR ${dir})
-    set(QUORVANE_CROSS_${name}_MODULE ${module})
+    set(QUORVANE_CROSS_${name}_MODULES ${modules})
   endif()
 endforeach()
 

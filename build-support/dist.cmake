@@ -44,18 +44,21 @@ macro(quorvane_add_dist)
     ${QUORVANE_MODULE_FILES}
     ${CMAKE_SOURCE_DIR}/mex/quorvane.m
     ${CMAKE_SOURCE_DIR}/mex/quorvane_selftest.m
+    ${CMAKE_SOURCE_DIR}/mex/quorvane_stream.m
     ${CMAKE_BINARY_DIR}/dist-files/Contents.m
     ${CMAKE_SOURCE_DIR}/mex/functionSignatures.json
     ${CMAKE_SOURCE_DIR}/mex/build_quorvane.m
     ${CMAKE_SOURCE_DIR}/mex/INSTALL.txt
     ${CMAKE_BINARY_DIR}/dist-files/RELEASE_NOTES.txt
     ${CMAKE_SOURCE_DIR}/LICENSE)
-  # What a module compiles: the loop, the gateway and, for Octave's mex,
-  # the bridge the Octave module is built with. The headers come with them
-  # when the zip is packed.
-  set(QUORVANE_DIST_SOURCES ${package_core_sources}
-    ${CMAKE_SOURCE_DIR}/mex/gateway.cpp
-    ${CMAKE_SOURCE_DIR}/mex/octave/create_double_matrix_700.cpp)
+  # What the modules compile: the loop, each function's gateway and, for
+  # Octave's mex, the bridge the Octave module is built with. The headers
+  # come with them when the zip is packed.
+  set(QUORVANE_DIST_SOURCES ${package_core_sources})
+  foreach(function IN LISTS QUORVANE_FUNCTIONS)
+    list(APPEND QUORVANE_DIST_SOURCES ${CMAKE_SOURCE_DIR}/mex/${QUORVANE_GATEWAY_${function}})
+  endforeach()
+  list(APPEND QUORVANE_DIST_SOURCES ${CMAKE_SOURCE_DIR}/mex/octave/create_double_matrix_700.cpp)
   file(GLOB_RECURSE dist_headers CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/core/*.h ${CMAKE_SOURCE_DIR}/mex/*.h)
   set(QUORVANE_DIST_EXAMPLES
@@ -67,7 +70,8 @@ macro(quorvane_add_dist)
     ${CMAKE_SOURCE_DIR}/examples/render_slice.m
     ${CMAKE_SOURCE_DIR}/examples/gather_slices.m
     ${CMAKE_SOURCE_DIR}/examples/time_render_many.m
-    ${CMAKE_SOURCE_DIR}/examples/private/stop_with_usage.m)
+    ${CMAKE_SOURCE_DIR}/examples/private/stop_with_usage.m
+    ${CMAKE_SOURCE_DIR}/examples/render_in_blocks.m)
 
   set(QUORVANE_DIST_ARCHIVE ${QUORVANE_DIST_DIR}/quorvane-${QUORVANE_VERSION}.zip)
   string(REPLACE ";" "|" dist_files "${QUORVANE_DIST_FILES}")
@@ -103,21 +107,30 @@ macro(quorvane_add_octave_package)
        ${CMAKE_SOURCE_DIR}/examples/private/*.m)
   set(package_dir ${CMAKE_SOURCE_DIR}/mex/octave/package)
   string(REPLACE ";" "|" package_core "${package_core_sources}")
+  string(REPLACE ";" "|" package_functions "${QUORVANE_FUNCTIONS}")
+  set(package_function_files ${QUORVANE_FUNCTIONS})
+  list(TRANSFORM package_function_files PREPEND ${CMAKE_SOURCE_DIR}/mex/octave/)
+  list(TRANSFORM package_function_files APPEND .cpp)
+  set(package_help_files ${QUORVANE_FUNCTIONS})
+  list(TRANSFORM package_help_files PREPEND ${CMAKE_SOURCE_DIR}/mex/)
+  list(TRANSFORM package_help_files APPEND .m)
+  file(GLOB package_shared_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/mex/octave/*.h)
   add_custom_command(OUTPUT ${QUORVANE_OCTAVE_PACKAGE}
     COMMAND ${CMAKE_COMMAND} -DARCHIVE=${QUORVANE_OCTAVE_PACKAGE}
             -DROOT=${CMAKE_SOURCE_DIR} -DVERSION=${QUORVANE_VERSION}
-            -DCORE_SOURCES=${package_core}
+            -DCORE_SOURCES=${package_core} -DFUNCTIONS=${package_functions}
             -P ${package_dir}/make_package.cmake
     DEPENDS ${package_core_sources} ${package_core_headers} ${package_examples}
             ${package_dir}/make_package.cmake ${package_dir}/Makefile
             ${package_dir}/DESCRIPTION.in ${package_dir}/NEWS.in ${package_dir}/INDEX
             ${package_dir}/pre_install.m
-            ${CMAKE_SOURCE_DIR}/mex/octave/quorvane.cpp
+            ${package_function_files} ${package_help_files} ${package_shared_headers}
             ${CMAKE_SOURCE_DIR}/mex/octave/help_text.cmake
             ${CMAKE_CURRENT_LIST_DIR}/archive_staging.cmake
             ${CMAKE_SOURCE_DIR}/mex/arguments.h ${CMAKE_SOURCE_DIR}/mex/messages.h
-            ${CMAKE_SOURCE_DIR}/mex/quorvane.m ${CMAKE_SOURCE_DIR}/LICENSE
+            ${CMAKE_SOURCE_DIR}/LICENSE
             ${CMAKE_SOURCE_DIR}/tests/matlab/reference_fdn.m
+            ${CMAKE_SOURCE_DIR}/tests/matlab/assert_same_bits.m
     COMMENT "Packing ${QUORVANE_OCTAVE_PACKAGE}"
     VERBATIM)
   add_custom_target(octave_package ALL DEPENDS ${QUORVANE_OCTAVE_PACKAGE})

@@ -85,5 +85,15 @@ endforeach()
 if(NOT QUORVANE_PLATFORM)
   message(FATAL_ERROR "platform table: no row for the toolchain '${quorvane_toolchain}'")
 endif()
-# The module file's name, as the host looks for it.
-set(QUORVANE_MODULE_NAME quorvane${QUORVANE_PLATFORM_${QUORVANE_PLATFORM}_FILE})
+# The module files' extension on this build's platform, as the host looks
+# for it, and the name of quorvane's.
+set(QUORVANE_MODULE_SUFFIX ${QUORVANE_PLATFORM_${QUORVANE_PLATFORM}_FILE})
+set(QUORVANE_MODULE_NAME quorvane${QUORVANE_MODULE_SUFFIX})
+
+# The functions: every platform gets one module file of each, named after
+# the function with the platform's extension (quorvane_stream.mexw64 ...),
+# linked by the platform's recipe from the function's gateway in mex/.
+# Everything that builds, checks or ships modules reads this list.
+set(QUORVANE_FUNCTIONS quorvane quorvane_stream)
+set(QUORVANE_GATEWAY_quorvane gateway.cpp)
+set(QUORVANE_GATEWAY_quorvane_stream stream_gateway.cpp)

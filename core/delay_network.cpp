@@ -26,6 +26,7 @@
 #include "core/delay_network_on.h"
 #include "core/kernel_chooser.h"
 #include "core/kernels/scalar_kernels.h"
+#include "core/network_call.h"
 #include "core/target_table.h"
 #include "core/targets/processor_support.h"
 
@@ -44,6 +45,8 @@ std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d, 
   const std::int32_t T = N + (Nb > Na ? Nb : Na) + largestDelay(L, d);
   return static_cast<std::size_t>(L * T);
 }
+
+}  // namespace
 
 // The network on the two blocks s and y, each of scratchCount doubles.
 KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const NetworkCall &call,
@@ -68,7 +71,9 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
   // delay, the block s has room past the shortened histories (at least one
   // double per line), where the delays as used are kept: nothing else may
   // be allocated.
-  shape.D = D > N ? N : D;
+  // A history keeps the delays as given: what later blocks read is there.
+  shape.carriesHistory = call.historyIn != nullptr || call.historyOut != nullptr;
+  shape.D = D > N && !shape.carriesHistory ? N : D;
   shape.P = filterLength + shape.D;
   shape.T = N + shape.P;
   if (shape.D < D) {
@@ -91,22 +96,27 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
   return choice;
 }
 
-}  // namespace
+KernelChoice runNetworkCall(const TargetTable &table, std::int32_t asked, const NetworkCall &call,
+                            std::int32_t N, std::int32_t L, const std::int32_t *d, std::int32_t Nb,
+                            std::int32_t Na, DelayNetworkAllocate allocate,
+                            DelayNetworkRelease release) {
+  // The two blocks keep the sizes of the network as given.
+  const std::size_t count = scratchCount(N, L, d, Nb, Na);
+  double *s = static_cast<double *>(allocate(8 * count));
+  double *y = static_cast<double *>(allocate(8 * count));
+  const KernelChoice choice = runOnScratch(table, asked, call, N, L, d, Nb, Na, s, y);
+  release(s);
+  release(y);
+  return choice;
+}
 
 KernelChoice runDelayNetworkOn(const TargetTable &table, std::int32_t asked, const double *x,
                                std::int32_t N, std::int32_t L, const std::int32_t *d,
                                const double *b, std::int32_t Nb, const double *a, std::int32_t Na,
                                const double *A, double *Y, double *ysum,
                                DelayNetworkAllocate allocate, DelayNetworkRelease release) {
-  // The two blocks keep the sizes of the network as given.
-  const std::size_t count = scratchCount(N, L, d, Nb, Na);
-  double *s = static_cast<double *>(allocate(8 * count));
-  double *y = static_cast<double *>(allocate(8 * count));
-  const KernelChoice choice =
-      runOnScratch(table, asked, NetworkCall{x, b, a, A, Y, ysum}, N, L, d, Nb, Na, s, y);
-  release(s);
-  release(y);
-  return choice;
+  return runNetworkCall(table, asked, NetworkCall{x, b, a, A, Y, ysum, nullptr, nullptr}, N, L, d,
+                        Nb, Na, allocate, release);
 }
 
 KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t N, std::int32_t L,
@@ -134,6 +144,6 @@ void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
                               const std::int32_t *d, const double *b, std::int32_t Nb,
                               const double *a, std::int32_t Na, const double *A, double *Y,
                               double *ysum, double *s, double *y) {
-  runOnScratch(targetTable(), fastestTarget, NetworkCall{x, b, a, A, Y, ysum}, N, L, d, Nb, Na, s,
-               y);
+  runOnScratch(targetTable(), fastestTarget, NetworkCall{x, b, a, A, Y, ysum, nullptr, nullptr}, N,
+               L, d, Nb, Na, s, y);
 }

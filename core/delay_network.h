@@ -33,6 +33,28 @@ void runDelayNetwork(const double *x, std::int32_t N, std::int32_t L, const std:
                      const double *A, double *Y, double *ysum, DelayNetworkAllocate allocate,
                      DelayNetworkRelease release);
 
+// One block of a longer signal: runDelayNetwork, starting from the history
+// an earlier block handed out instead of silence, and handing out the
+// history after this block's last sample (kernels/network_history.h has the
+// layout and its length, delayNetworkHistoryLength). Rendering a signal in
+// blocks of any lengths (0 included), each from the history the one before
+// handed out, gives the bits of one runDelayNetwork call over the whole
+// signal; a block may have b, a and A of its own, and the samples after it
+// are then those of the loop with the coefficients switched at its first
+// sample.
+//
+// historyIn null is silence; historyOut null is not wanted; they must not
+// overlap. With both null this is runDelayNetwork. Otherwise no delay is
+// taken as at most N: a line delayed by N or more reads the history, and
+// the history handed out holds what later blocks read. The caller's
+// contract, the scratch (two blocks, allocated s then y, 8*L*T bytes each
+// for the delays as given) and the bits are runDelayNetwork's.
+void runDelayNetworkWithHistory(const double *x, std::int32_t N, std::int32_t L,
+                                const std::int32_t *d, const double *b, std::int32_t Nb,
+                                const double *a, std::int32_t Na, const double *A, double *Y,
+                                double *ysum, const double *historyIn, double *historyOut,
+                                DelayNetworkAllocate allocate, DelayNetworkRelease release);
+
 // The same on scratch the caller already holds, for hosts whose allocation
 // reports failure by unwinding (and so must take all memory before the loop
 // runs): s and y are each delayNetworkScratchBytes bytes, their contents
@@ -43,5 +65,10 @@ void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,
                               const std::int32_t *d, const double *b, std::int32_t Nb,
                               const double *a, std::int32_t Na, const double *A, double *Y,
                               double *ysum, double *s, double *y);
+void runDelayNetworkWithHistoryInScratch(const double *x, std::int32_t N, std::int32_t L,
+                                         const std::int32_t *d, const double *b, std::int32_t Nb,
+                                         const double *a, std::int32_t Na, const double *A,
+                                         double *Y, double *ysum, const double *historyIn,
+                                         double *historyOut, double *s, double *y);
 
 #endif

@@ -8,6 +8,7 @@
 
 #include "core/delay_network.h"
 #include "core/kernels/kernel_choice.h"
+#include "core/kernels/network.h"
 #include "core/target_table.h"
 
 // asked as chooseKernel takes it: fastestTarget, a row of table, or
@@ -24,5 +25,13 @@ KernelChoice runDelayNetworkOn(std::int32_t asked, const double *x, std::int32_t
                                const double *a, std::int32_t Na, const double *A, double *Y,
                                double *ysum, DelayNetworkAllocate allocate,
                                DelayNetworkRelease release);
+
+// runDelayNetworkWithHistory, the same way, on a call's arrays
+// (call.historyIn and call.historyOut as that function takes them).
+KernelChoice runDelayNetworkWithHistoryOn(const TargetTable &table, std::int32_t asked,
+                                          const NetworkCall &call, std::int32_t N, std::int32_t L,
+                                          const std::int32_t *d, std::int32_t Nb, std::int32_t Na,
+                                          DelayNetworkAllocate allocate,
+                                          DelayNetworkRelease release);
 
 #endif

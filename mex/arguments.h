@@ -1,7 +1,9 @@
 // The argument checks of [Y, ysum] = quorvane(x, m, b, a, A), written once
-// for every host: the MEX gateway (gateway.cpp) and the Octave function
-// (octave/quorvane.cpp) each describe their arguments in an ArgumentView
-// and report the message these checks return in their own way.
+// for every host and for both functions: the MEX gateways (gateway.cpp,
+// stream_gateway.cpp) and the Octave functions each describe their
+// arguments in an ArgumentView and report the message these checks return
+// in their own way. quorvane_stream's state has its checks in
+// state_argument.h.
 //
 // The nine original checks run in their documented order with their fixed
 // messages. The refusals added for inputs the loop cannot run safely are
@@ -81,10 +83,12 @@ inline bool convertDelays(const double *m, std::int32_t L, std::int32_t *d) {
 
 // The argument and output counts; null when they pass. Runs before any
 // argument is looked at: with fewer than five there is nothing to view.
-inline const char *checkCounts(int nlhs, int nrhs) {
-  if (nrhs > 7) return messages::tooManyInputs;
+// quorvane takes up to 7 arguments (the last two unread) and 2 outputs;
+// quorvane_stream up to 6 and 3.
+inline const char *checkCounts(int nlhs, int nrhs, int mostInputs = 7, int mostOutputs = 2) {
+  if (nrhs > mostInputs) return messages::tooManyInputs;
   if (nrhs < 5) return messages::tooFewInputs;
-  if (nlhs > 2) return messages::tooManyOutputs;
+  if (nlhs > mostOutputs) return messages::tooManyOutputs;
   return nullptr;
 }
 

@@ -1,13 +1,15 @@
 function file = build_quorvane(varargin)
-%BUILD_QUORVANE  Compile quorvane for this platform from its sources.
-%   build_quorvane compiles quorvane with mex from the sources in the src
-%   folder beside this file, into quorvane.<mexext> beside this file and
-%   quorvane.m, then checks it on a worked example. It is for a platform
-%   the download has no module for: where one of the shipped modules
-%   matches, MATLAB uses that and nothing needs building.
+%BUILD_QUORVANE  Compile quorvane and quorvane_stream for this platform from their sources.
+%   build_quorvane compiles quorvane and quorvane_stream with mex from the
+%   sources in the src folder beside this file, into quorvane.<mexext> and
+%   quorvane_stream.<mexext> beside this file and their help files, then
+%   checks each on a worked example. It is for a platform the download has
+%   no modules for: where the shipped modules match, MATLAB uses those and
+%   nothing needs building.
 %
 %   build_quorvane('-v') shows the compiler's commands as they run.
-%   file = build_quorvane(...) returns the path of the compiled module.
+%   file = build_quorvane(...) returns the paths of the compiled modules,
+%   in a cell.
 %
 %   Needs mex set up with GCC or Clang for C++17 (the sources use their
 %   target pragmas; Microsoft Visual C++ cannot compile them):
@@ -24,7 +26,7 @@ function file = build_quorvane(varargin)
 %   the x87 unit's wider registers (-msse2 -mfpmath=sse). Add no flags of
 %   your own that change floating-point arithmetic.
 %
-%   See also quorvane, mex.
+%   See also quorvane, quorvane_stream, mex.
 here = fileparts(mfilename('fullpath'));
 src = fullfile(here, 'src');
 verbose = any(strcmp(varargin, '-v'));
@@ -34,8 +36,10 @@ if ~exist(fullfile(src, 'mex', 'gateway.cpp'), 'file')
 end
 
 % Every include names its path from src, so that is the one include
-% folder; every .cpp under src/core is part of the loop.
-sources = [cpp_files(fullfile(src, 'core')), {fullfile(src, 'mex', 'gateway.cpp')}];
+% folder; every .cpp under src/core is part of the loop, which each
+% function's gateway is compiled with.
+functions = {'quorvane', 'gateway.cpp'; 'quorvane_stream', 'stream_gateway.cpp'};
+core = cpp_files(fullfile(src, 'core'));
 numeric = '-ffp-contract=off -fno-fast-math';
 if in_octave
   x86_32 = ~isempty(regexp(computer(), '^i[3-6]86-', 'once'));
@@ -51,8 +55,49 @@ end
 if ispc()
   numeric = [numeric, ' -Wa,-muse-unaligned-vector-move'];
 end
-output = fullfile(here, ['quorvane.' mexext]);
+files = cell(1, size(functions, 1));
+for f = 1:size(functions, 1)
+  name = functions{f, 1};
+  sources = [core, {fullfile(src, 'mex', functions{f, 2})}];
+  files{f} = compile(name, sources, src, here, numeric, verbose, in_octave);
+end
 
+% Each new module must be what its name now calls, and give the values a
+% one-line network was worked out by hand to give: the impulse leaves two
+% samples late and returns at half strength; in two blocks, the state
+% carried, the same.
+clear('quorvane', 'quorvane_stream');
+rehash();
+for f = 1:numel(files)
+  found = which(functions{f, 1});
+  if ~strcmp(found, files{f})
+    error('quorvane:notOnPath', ['Built %s, but %s is %s: put %s in front of ' ...
+          'the path.'], files{f}, functions{f, 1}, found, here);
+  end
+end
+y = quorvane([1; 0; 0; 0; 0; 0], 2, 1, 1, 0.5);
+[y1, ~, state] = quorvane_stream([1; 0], 2, 1, 1, 0.5);
+y2 = quorvane_stream(zeros(4, 1), 2, 1, 1, 0.5, state);
+checks = {y, files{1}; [y1; y2], files{2}};
+for c = 1:size(checks, 1)
+  if ~isequal(checks{c, 1}, [0; 0; 1; 0; 0.5; 0])
+    error('quorvane:check', 'Built %s, but it gives %s for a worked example.', ...
+          checks{c, 2}, mat2str(checks{c, 1}'));
+  end
+end
+if verbose
+  fprintf('\n');            % the compiler's last line may not end
+end
+fprintf('built %s; a worked example gives the values worked out by hand\n', ...
+        strjoin(files, ' and '));
+if nargout > 0
+  file = files;
+end
+end
+
+function output = compile(name, sources, src, here, numeric, verbose, in_octave)
+% Compiles the module NAME.<mexext> beside this file from SOURCES.
+output = fullfile(here, [name '.' mexext]);
 if in_octave
   % Octave's mex has no mxCreateDoubleMatrix_700, the creation call the
   % gateway uses; the bridge supplies it. mkoctfile takes its compiler
@@ -87,30 +132,7 @@ else
     options{end + 1} = '-v';
   end
   mex(options{:}, ['-I' src], ['CXXFLAGS=$CXXFLAGS -std=c++17 ' numeric], ...
-      '-outdir', here, '-output', 'quorvane', sources{:});
-end
-
-% The new module must be what quorvane now names, and give the values a
-% one-line network was worked out by hand to give: the impulse leaves two
-% samples late and returns at half strength.
-clear('quorvane');
-rehash();
-found = which('quorvane');
-if ~strcmp(found, output)
-  error('quorvane:notOnPath', ['Built %s, but quorvane is %s: put %s in front of ' ...
-        'the path.'], output, found, here);
-end
-y = quorvane([1; 0; 0; 0; 0; 0], 2, 1, 1, 0.5);
-if ~isequal(y, [0; 0; 1; 0; 0.5; 0])
-  error('quorvane:check', 'Built %s, but it gives %s for a worked example.', ...
-        output, mat2str(y'));
-end
-if verbose
-  fprintf('\n');            % the compiler's last line may not end
-end
-fprintf('built %s; a worked example gives the values worked out by hand\n', output);
-if nargout > 0
-  file = output;
+      '-outdir', here, '-output', name, sources{:});
 end
 end
 

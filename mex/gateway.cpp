@@ -7,21 +7,8 @@
 
 #include "core/delay_network.h"
 #include "mex/arguments.h"
+#include "mex/host_view.h"
 #include "mex/mex_host.h"
-
-namespace {
-
-ArgumentView viewOf(const mxArray *array) {
-  ArgumentView v;
-  v.rows = mxGetM(array);
-  v.cols = mxGetN(array);
-  v.isComplex = mxIsComplex(array);
-  v.isFullDouble = mxIsDouble(array) && !mxIsSparse(array);
-  v.real = v.isFullDouble ? mxGetPr(array) : nullptr;
-  return v;
-}
-
-}  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   if (const char *problem = checkCounts(nlhs, nrhs)) mexErrMsgTxt(problem);

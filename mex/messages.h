@@ -1,4 +1,4 @@
-// Every message the module reports, in one place: callers match on these
+// Every message the modules report, in one place: callers match on these
 // texts, so they are part of the interface and never change.
 #ifndef QUORVANE_MEX_MESSAGES_H
 #define QUORVANE_MEX_MESSAGES_H
@@ -29,6 +29,13 @@ const char *const delaysOutOfRange = "Delays must be finite, at least 0 and belo
 const char *const denominatorEmpty = "Absorption filter denominator must have at least one column.";
 const char *const dimensionTooLarge = "Input dimensions must be below 2^31.";
 const char *const networkTooLarge = "Signal length, filter lengths and delays are too large.";
+
+// quorvane_stream's refusals of its sixth argument, the state.
+const char *const stateNotArray =
+    "State must be a real double column vector returned by quorvane_stream.";
+const char *const stateDamaged = "State is damaged or was not made by quorvane_stream.";
+const char *const stateOtherNetwork =
+    "State belongs to a network of other delays, filter lengths or number of lines.";
 
 }  // namespace messages
 

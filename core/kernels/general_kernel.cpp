@@ -4,10 +4,13 @@
 // yardstick the other kernels must match bit for bit.
 //
 // Layout: s(i, j) at s[i + T*j] and y(i, j) at y[i + T*j], whole histories.
+// A carried history (network_history.h) ends the lead-in, and the input
+// history handed out is the end of each line's s.
 //
 // The recursion sum starts from a +0 the compiler cannot see
 // (run_time_zero.h): subtracting it when Na = 1 gives -0 for a +0
 // numerator when rounding toward minus infinity, as the loop does.
+#include "core/kernels/network_history.h"
 #include "core/kernels/run_time_zero.h"
 #include "core/kernels/scalar_kernels.h"
 
@@ -17,8 +20,12 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
   const double *b = call.b, *a = call.a, *A = call.A;
   const std::int32_t *d = shape.d;
   const double recursionStart = runTimeZero();
+  const std::size_t outputHistory = static_cast<std::size_t>(inputHistoryTotal(L, d, Nb));
+  const std::int32_t outputCount = Na - 1;
 
-  // Lead-in of P silent samples, then the signal; outputs start silent.
+  // Lead-in of P silent samples, ending in the history when there is one,
+  // then the signal; outputs start silent or from their history.
+  std::size_t inputHistory = 0;
   for (std::int32_t j = 0; j < L; ++j) {
     double *sj = s + static_cast<std::size_t>(T) * j;
     double *yj = y + static_cast<std::size_t>(T) * j;
@@ -26,6 +33,13 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
     for (std::int32_t i = 0; i < P; ++i) sj[i] = 0.0;
     for (std::int32_t n = 0; n < N; ++n) sj[P + n] = xj[n];
     for (std::int32_t i = 0; i < T; ++i) yj[i] = 0.0;
+    const std::int32_t inputCount = inputHistoryLength(d[j], Nb);
+    if (call.historyIn) {
+      fillLeadIn(sj, -1, P, call.historyIn + inputHistory, inputCount);
+      fillLeadIn(yj, -1, P, call.historyIn + outputHistory + std::size_t(outputCount) * j,
+                 outputCount);
+    }
+    inputHistory += static_cast<std::size_t>(inputCount);
   }
 
   for (std::int32_t i = P; i < T; ++i) {
@@ -57,6 +71,15 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
       const double v = y[P + n + static_cast<std::size_t>(T) * j];
       if (call.ysum) call.ysum[n] = call.ysum[n] + v;
       call.Y[n + static_cast<std::size_t>(N) * j] = v;
+    }
+  }
+
+  if (call.historyOut) {
+    std::size_t at = 0;
+    for (std::int32_t j = 0; j < L; ++j) {
+      const std::int32_t count = inputHistoryLength(d[j], Nb);
+      takeEnd(s + static_cast<std::size_t>(T) * j, -1, T, call.historyOut + at, count);
+      at += static_cast<std::size_t>(count);
     }
   }
 }

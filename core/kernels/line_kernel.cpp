@@ -11,7 +11,9 @@
 // smallest power of two that holds the Na positions one recursion reads.
 // Only those rings are touched, however long the signal; a ring that
 // would not fit in its block's T doubles (a short signal) gives way to
-// positions straight, s(i) at s[i].
+// positions straight, s(i) at s[i]. A carried history (network_history.h)
+// goes to the positions just before the signal, and the input history
+// handed out is read back from the ring's last positions.
 //
 // Numeric invariants, the same as the general kernel's: each sum from +0 in
 // increasing k, each operation rounded on its own (no FMA), a true
@@ -22,6 +24,7 @@
 // recursion has it. The recursion sum starts from a +0 the compiler cannot
 // see (run_time_zero.h), so that Na = 1 still subtracts it.
 #include "core/kernels/exact_reciprocal.h"
+#include "core/kernels/network_history.h"
 #include "core/kernels/run_time_zero.h"
 #include "core/kernels/scalar_kernels.h"
 
@@ -64,7 +67,12 @@ void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, doub
   const double recursionStart = runTimeZero();
   clearHistory(s, sMask, P);
   clearHistory(y, yMask, P);
-  double last = 0.0;  // y(i - 1)
+  const std::int32_t inputCount = inputHistoryLength(d, Nb), outputCount = Na - 1;
+  if (call.historyIn) {
+    fillLeadIn(s, sMask, P, call.historyIn, inputCount);
+    fillLeadIn(y, yMask, P, call.historyIn + inputCount, outputCount);
+  }
+  double last = y[(P - 1) & yMask];  // y(i - 1)
   for (std::int32_t i = P; i < T; ++i) {
     const std::int32_t n = i - P;
     // The plain signal sample first: a delay-0 line's first term reads it.
@@ -82,6 +90,7 @@ void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, doub
     call.Y[n] = out;
     if (call.ysum) call.ysum[n] = call.ysum[n] + out;
   }
+  if (call.historyOut) takeEnd(s, sMask, T, call.historyOut, inputCount);
 }
 
 }  // namespace

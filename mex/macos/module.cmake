@@ -1,5 +1,6 @@
 # The macOS bundles: quorvane.mexmaca64 (arm64), quorvane.mexmaci64 (x86-64)
-# and quorvane.mexmaci (i386). Each exports _mexFunction only and loads the
+# and quorvane.mexmaci (i386), and quorvane_stream's beside them. Each
+# exports _mexFunction only and loads the
 # host's libmx, libmex and libmat under the prefix its toolchain names
 # (QUORVANE_DARWIN_HOST_PREFIX: through the run path the host supplies,
 # @rpath, unless the toolchain says otherwise; i386 from beside the loading
@@ -59,19 +60,18 @@ function(quorvane_macos_link_stub out_var dir stem install_name system_stub)
   set(${out_var} ${file} PARENT_SCOPE)
 endfunction()
 
-# A bundle named ${QUORVANE_MODULE_NAME} in OUTPUT_DIR. The shape tests'
-# fixtures build deliberately faulty variants through the other arguments:
+# The bundle of FUNCTION (one of QUORVANE_FUNCTIONS), named
+# FUNCTION${QUORVANE_MODULE_SUFFIX}, in OUTPUT_DIR. The shape tests' fixtures build deliberately faulty variants through the other arguments:
 # HOST_PREFIX replaces the host libraries' path prefix, EXTRA_SOURCES and
 # EXTRA_EXPORTS add exported functions, EXTRA_DYLIBS adds libraries (install
 # names) that export nothing, and EXTRA_LINK_FLAGS go to the linker after
 # the toolchain's own (a later -platform_version or -no_adhoc_codesign
 # overrides the toolchain's).
-function(quorvane_macos_bundle target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIR;HOST_PREFIX"
+function(quorvane_add_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FUNCTION;OUTPUT_DIR;HOST_PREFIX"
                         "EXTRA_SOURCES;EXTRA_EXPORTS;EXTRA_DYLIBS;EXTRA_LINK_FLAGS")
   set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(lists ${here}/../host_libraries)
-  get_filename_component(suffix ${QUORVANE_MODULE_NAME} LAST_EXT)
   set(prefix @rpath)
   if(QUORVANE_DARWIN_HOST_PREFIX)
     set(prefix ${QUORVANE_DARWIN_HOST_PREFIX})
@@ -100,12 +100,13 @@ function(quorvane_macos_bundle target)
   add_custom_target(${target}_link_stubs DEPENDS ${stubs})
 
   add_library(${target} MODULE
-    ${here}/../gateway.cpp $<TARGET_OBJECTS:quorvane_core> ${arg_EXTRA_SOURCES})
+    ${here}/../${QUORVANE_GATEWAY_${arg_FUNCTION}} $<TARGET_OBJECTS:quorvane_core>
+    ${arg_EXTRA_SOURCES})
   quorvane_module_flags(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   add_dependencies(${target} ${target}_link_stubs)
   set_target_properties(${target} PROPERTIES
-    PREFIX "" OUTPUT_NAME quorvane SUFFIX ${suffix}
+    PREFIX "" OUTPUT_NAME ${arg_FUNCTION} SUFFIX ${QUORVANE_MODULE_SUFFIX}
     LIBRARY_OUTPUT_DIRECTORY ${arg_OUTPUT_DIR}
     # The host supplies the run path; the bundle carries none.
     SKIP_BUILD_RPATH TRUE
@@ -121,5 +122,3 @@ function(quorvane_macos_bundle target)
   # (libmat exports nothing the module calls).
   target_link_libraries(${target} PRIVATE ${stubs})
 endfunction()
-
-quorvane_macos_bundle(quorvane OUTPUT_DIR ${QUORVANE_MODULE_DIR})

@@ -1,7 +1,8 @@
-# Writes OUTPUT, a C++ header defining quorvaneHelp: the help text of the
-# .m help file INPUT (the comment block after its function line, each line
-# without its first "%"), so that the Octave function's `help quorvane` shows the same
-# text as the help file MATLAB reads. Run with cmake -P, by the build and
+# Writes OUTPUT, a C++ header defining <name>Help for the .m help file
+# INPUT, <name>.m (quorvaneHelp, quorvane_streamHelp): its help text (the
+# comment block after its function line, each line without its first "%"),
+# so that the Octave function's `help <name>` shows the same text as the
+# help file MATLAB reads. Run with cmake -P, by the build and
 # when the Octave package is made.
 cmake_policy(VERSION 3.25)
 if(NOT INPUT OR NOT OUTPUT)
@@ -19,12 +20,14 @@ string(REPLACE "\\" "\\\\" block "${block}")
 string(REPLACE "\"" "\\\"" block "${block}")
 string(REGEX REPLACE "%([^\n]*)\n" "    \"\\1\\\\n\"\n" block "${block}")
 get_filename_component(source ${INPUT} NAME)
+get_filename_component(function ${INPUT} NAME_WE)
+string(TOUPPER ${function} guard)
 file(WRITE ${OUTPUT}.new
 "// Generated from ${source} by help_text.cmake: edit that file instead.
-#ifndef QUORVANE_OCTAVE_HELP_H
-#define QUORVANE_OCTAVE_HELP_H
+#ifndef ${guard}_OCTAVE_HELP_H
+#define ${guard}_OCTAVE_HELP_H
 
-const char quorvaneHelp[] =
+const char ${function}Help[] =
 ${block}    \"\";
 
 #endif

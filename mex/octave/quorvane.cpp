@@ -15,63 +15,21 @@
 // loop touches only what it uses of them.
 //
 // The function keeps no state between calls; the loop throws nothing.
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-
 #include <octave/oct.h>
 
 #include "core/delay_network.h"
 #include "mex/arguments.h"
+#include "mex/octave/network_arguments.h"
 #include "quorvane_help.h"
-
-namespace {
-
-// The view the shared checks take, and the array that keeps the viewed
-// data alive. Only full double arrays are read; a complex x is read
-// through a copy of its real part, as the MEX layer does.
-ArgumentView viewOf(const octave_value &value, NDArray &holder) {
-  ArgumentView v;
-  const dim_vector dims = value.dims();
-  v.rows = static_cast<std::uint64_t>(dims(0));
-  v.cols = 1;
-  for (int k = 1; k < dims.ndims(); ++k) v.cols *= static_cast<std::uint64_t>(dims(k));
-  v.isComplex = value.iscomplex();
-  v.isFullDouble = value.is_double_type() && !value.issparse();
-  v.real = nullptr;
-  if (v.isFullDouble) {
-    // A real matrix shares its storage with the argument (no copy); the
-    // data pointer is taken through a const array, which never unshares.
-    holder = value.array_value(true);
-    v.real = static_cast<const NDArray &>(holder).data();
-  }
-  return v;
-}
-
-}  // namespace
 
 DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
   const int nlhs = nargout;
   const int nrhs = args.length();
   if (const char *problem = checkCounts(nlhs, nrhs)) error("quorvane: %s", problem);
 
-  NDArray data[5];
-  const ArgumentView x = viewOf(args(0), data[0]);
-  const ArgumentView m = viewOf(args(1), data[1]);
-  const ArgumentView b = viewOf(args(2), data[2]);
-  const ArgumentView a = viewOf(args(3), data[3]);
-  const ArgumentView A = viewOf(args(4), data[4]);
-
-  std::unique_ptr<std::int32_t[]> delays;
-  CheckedCall call = {};
-  const char *problem = checkArguments(
-      x, m, b, a, A,
-      [&delays](std::size_t bytes) {
-        delays.reset(new std::int32_t[bytes / sizeof(std::int32_t)]);
-        return delays.get();
-      },
-      call);
-  if (problem) error("quorvane: %s", problem);
+  octave_network::CheckedNetwork net;
+  octave_network::checkNetwork("quorvane", args, net);
+  const CheckedCall &call = net.call;
 
   // New Octave arrays hold +0 throughout, as the loop expects of both
   // outputs. (Most of an output's cost is the system's first touch of its
@@ -81,14 +39,10 @@ DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
   NDArray ysum;
   if (nlhs == 2) ysum = NDArray(dim_vector(call.N, 1), 0.0);
 
-  const std::size_t scratch =
-      delayNetworkScratchBytes(call.N, call.L, call.d, call.Nb, call.Na) / sizeof(double);
-  std::unique_ptr<double[]> s(new double[scratch]);
-  std::unique_ptr<double[]> y(new double[scratch]);
-
+  const octave_network::Scratch scratch(call);
   runDelayNetworkInScratch(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a, call.Na, call.A,
-                           Y.fortran_vec(), nlhs == 2 ? ysum.fortran_vec() : nullptr, s.get(),
-                           y.get());
+                           Y.fortran_vec(), nlhs == 2 ? ysum.fortran_vec() : nullptr,
+                           scratch.s.get(), scratch.y.get());
 
   octave_value_list out;
   out(0) = Y;

@@ -1,9 +1,11 @@
 // Compares a module's results, as network_outputs wrote them on some
 // platform, with the reference loop run here, bit for bit (any NaN matches
 // any NaN). Passing on every platform's file shows all modules give the
-// reference's numbers, and so each other's.
+// reference's numbers, and so each other's. With --continued the results
+// are each network's signal rendered a second time, after the first: the
+// reference's run from the history its first run handed out.
 //
-// usage: outputs_check OUTPUT_FILE
+// usage: outputs_check [--continued] OUTPUT_FILE
 #include <cstdio>
 #include <cstring>
 
@@ -34,15 +36,17 @@ bool sameMatrix(const char *caseName, const char *what, std::uint64_t rows, std:
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FILE\n", argv[0]);
+  const bool continued = argc == 3 && std::strcmp(argv[1], "--continued") == 0;
+  if (argc != 2 && !continued) {
+    std::fprintf(stderr, "usage: %s [--continued] OUTPUT_FILE\n", argv[0]);
     return 2;
   }
-  std::FILE *file = std::fopen(argv[1], "rb");
+  const char *path = argv[argc - 1];
+  std::FILE *file = std::fopen(path, "rb");
   char magic[sizeof outputsFileMagic];
   if (file == nullptr || !readRaw(file, magic, sizeof magic) ||
       std::memcmp(magic, outputsFileMagic, sizeof magic) != 0) {
-    std::printf("%s: not a file of module outputs\n", argv[1]);
+    std::printf("%s: not a file of module outputs\n", path);
     return 1;
   }
 
@@ -54,7 +58,15 @@ int main(int argc, char **argv) {
       ++mismatches;
       break;
     }
-    const ReferenceOutput want = referenceRun(c.net);
+    ReferenceOutput want = referenceRun(c.net);
+    if (continued) {
+      ReferenceBlock again;
+      again.N = c.net.N;
+      again.b = c.net.b;
+      again.a = c.net.a;
+      again.A = c.net.A;
+      want = referenceRunBlocks(c.net, {again}, want.history);
+    }
     const std::uint64_t N = std::uint64_t(c.net.N), L = std::uint64_t(c.net.L);
     const bool same =
         sameMatrix(c.name.c_str(), "Y", got.rowsY, got.colsY, got.Y, N, L, want.Y) &&
@@ -64,7 +76,7 @@ int main(int argc, char **argv) {
   }
   char extra;
   if (mismatches == 0 && std::fread(&extra, 1, 1, file) == 1) {
-    std::printf("%s: more records than cases\n", argv[1]);
+    std::printf("%s: more records than cases\n", path);
     ++mismatches;
   }
   std::fclose(file);

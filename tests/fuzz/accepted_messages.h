@@ -5,6 +5,7 @@
 #ifndef QUORVANE_TESTS_FUZZ_ACCEPTED_MESSAGES_H
 #define QUORVANE_TESTS_FUZZ_ACCEPTED_MESSAGES_H
 
+#include <cstddef>
 #include <cstring>
 
 namespace fuzzcall {
@@ -34,7 +35,19 @@ const NamedMessage moduleMessages[] = {
     {"delaysOutOfRange", "Delays must be finite, at least 0 and below 2^31 samples."},
     {"denominatorEmpty", "Absorption filter denominator must have at least one column."},
     {"networkTooLarge", "Signal length, filter lengths and delays are too large."},
+    {"stateNotArray", "State must be a real double column vector returned by quorvane_stream."},
+    {"stateDamaged", "State is damaged or was not made by quorvane_stream."},
+    {"stateOtherNetwork",
+     "State belongs to a network of other delays, filter lengths or number of lines."},
 };
+
+// The messages only quorvane_stream gives, about its state: the last three.
+inline bool isStateMessage(const char *text) {
+  const std::size_t count = sizeof moduleMessages / sizeof moduleMessages[0];
+  for (std::size_t i = count - 3; i < count; ++i)
+    if (std::strcmp(moduleMessages[i].text, text) == 0) return true;
+  return false;
+}
 
 const char *const hostOutOfMemory = "Out of memory.";
 

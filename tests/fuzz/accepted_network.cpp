@@ -17,9 +17,10 @@ std::vector<double> doubles(const std::vector<std::uint8_t> &bytes, std::size_t 
 }  // namespace
 
 std::string acceptedNetwork(const CallPlan &call, ReferenceNetwork &net) {
-  if (call.nrhs < 5 || call.nrhs > 7)
+  // quorvane takes 7 arguments and 2 outputs at most, quorvane_stream 6 and 3.
+  if (call.nrhs < 5 || call.nrhs > (call.stream ? 6 : 7))
     return "accepted a call with " + std::to_string(call.nrhs) + " arguments";
-  if (call.nlhs > 2) return "accepted a call for 3 outputs";
+  if (!call.stream && call.nlhs > 2) return "accepted a call for 3 outputs";
   static const char *const names[5] = {"x", "m", "b", "a", "A"};
   for (int i = 0; i < 5; ++i) {
     const ArgumentPlan &arg = call.args[i];
@@ -53,6 +54,13 @@ std::string acceptedNetwork(const CallPlan &call, ReferenceNetwork &net) {
   if (P > int32Max || T > int32Max || L * T > int32Max)
     return "accepted a network whose lead-in or history passes 2^31 - 1";
 
+  if (call.stream) {
+    // The state's length, which a host array must hold.
+    std::int64_t S = 8 + L + L * (Na - 1);
+    for (std::int32_t delay : net.d) S += Nb > 0 ? delay + Nb - 1 : 0;
+    if (S > int32Max) return "accepted a network whose state passes 2^31 - 1 elements";
+  }
+
   net.N = std::int32_t(N);
   net.L = std::int32_t(L);
   net.Nb = std::int32_t(Nb);
@@ -62,6 +70,26 @@ std::string acceptedNetwork(const CallPlan &call, ReferenceNetwork &net) {
   net.a = doubles(a.real, std::size_t(L * Na));
   net.A = doubles(A.real, std::size_t(L * L));
   return "";
+}
+
+}  // namespace fuzzcall
+
+namespace fuzzcall {
+
+std::string acceptedState(const CallPlan &call, const double *made, std::uint64_t madeLength,
+                          double madeBefore) {
+  if (!call.stream || call.nrhs < 6) return "";
+  const ArgumentPlan &state = call.args[5];
+  if (state.madeState) {
+    if (state.rows == 0 || made == nullptr) return "";
+    // One bit flipped: damage, unless it only changed a NaN's payload.
+    const double after = made[(state.rows - 1) % madeLength];
+    if (madeBefore != madeBefore && after != after) return "";
+    return "accepted a state with a bit flipped";
+  }
+  const bool fullDouble = state.cls == 0 && !state.sparse && !state.complex;
+  if (fullDouble && (state.rows == 0 || state.cols == 0)) return "";
+  return "accepted a state it did not make";
 }
 
 }  // namespace fuzzcall

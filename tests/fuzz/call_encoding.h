@@ -3,14 +3,21 @@
 // The string is read front to back; one that ends early reads on as zero
 // bytes, so every byte string is a call and a hand-made seed stays short.
 //
-//   byte      nlhs = byte % 4                   (0 .. 3 requested outputs)
+//   byte      nlhs = byte % 4                   (0 .. 3 requested outputs);
+//             0x80 set: the call is quorvane_stream's, else quorvane's
 //   byte      nrhs = byte % 10                  (0 .. 9 arguments)
 //   then per argument:
-//     byte    kind: (low nibble % 5) picks the class, 0x10 sparse, 0x20 complex
+//     byte    kind: (low nibble % 5) picks the class, 0x10 sparse, 0x20 complex;
+//             0x40 on a stream call's sixth argument: a made state (below)
 //     dim     rows
 //     dim     cols
 //     values  one per held element of the real part, then of the imaginary
 //             part when complex
+//
+// A made state is the state quorvane_stream returns for the call's first
+// five arguments, asked of the module just before the call; rows > 0 then
+// flips bit (cols % 64) of its element (rows - 1) % S. It holds no values
+// in the string.
 //
 //   dim   0x00-0xBF  byte % 16
 //         0xC0-0xDF  next 2 bytes, little-endian
@@ -41,6 +48,8 @@ namespace fuzzcall {
 const int classCount = 5;  // the stand-in's classes, 0 = double
 const std::uint8_t sparseBit = 0x10;
 const std::uint8_t complexBit = 0x20;
+const std::uint8_t madeStateBit = 0x40;
+const std::uint8_t streamCallBit = 0x80;
 
 const std::uint64_t hugeDims[8] = {
     (std::uint64_t(1) << 31) - 1,

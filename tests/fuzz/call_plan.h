@@ -28,6 +28,8 @@ const double workLimit = double(1u << 20);  // rough loop steps per call
 struct ArgumentPlan {
   int cls = 0;  // StandinClass
   bool sparse = false, complex = false;
+  bool madeState = false;  // made by the module, then rows and cols say how
+                           // it is changed (call_encoding.h)
   std::uint64_t rows = 0, cols = 0;
   std::uint64_t held = 0;                // elements in each data block
   std::vector<std::uint8_t> real, imag;  // held * element size bytes each
@@ -35,6 +37,7 @@ struct ArgumentPlan {
 
 struct CallPlan {
   int nlhs = 0, nrhs = 0;
+  bool stream = false;  // quorvane_stream's call
   std::vector<ArgumentPlan> args;
   bool tooBig = false;  // skipped: would need a large array or a long loop
 };
@@ -50,15 +53,20 @@ inline std::uint64_t claimedElements(std::uint64_t rows, std::uint64_t cols) {
   return rows * cols;
 }
 
-inline bool mayBeRead(int position, const ArgumentPlan &arg) {
-  return position < 5 && arg.cls == 0 && !arg.sparse && arg.rows < dimensionLimit &&
-         arg.cols < dimensionLimit;
+// The first five arguments, and a stream call's state.
+inline bool mayBeRead(int position, const ArgumentPlan &arg, bool stream = false) {
+  return (position < 5 || (stream && position == 5)) && arg.cls == 0 && !arg.sparse &&
+         arg.rows < dimensionLimit && arg.cols < dimensionLimit;
 }
 
 // Decides how many elements `arg` holds; false when that is too many.
-inline bool chooseHeld(int position, ArgumentPlan &arg) {
+inline bool chooseHeld(int position, ArgumentPlan &arg, bool stream = false) {
+  if (arg.madeState) {
+    arg.held = 0;
+    return true;
+  }
   const std::uint64_t claimed = claimedElements(arg.rows, arg.cols);
-  if (!mayBeRead(position, arg)) {
+  if (!mayBeRead(position, arg, stream)) {
     arg.held = claimed < shortHeld ? claimed : shortHeld;
     return true;
   }
@@ -82,7 +90,9 @@ inline void readData(Reader &in, std::size_t bytes, std::vector<std::uint8_t> &o
 inline CallPlan decodeCall(const std::uint8_t *data, std::size_t size) {
   Reader in(data, size);
   CallPlan call;
-  call.nlhs = in.byte() % 4;
+  const std::uint8_t first = in.byte();
+  call.nlhs = first % 4;
+  call.stream = (first & streamCallBit) != 0;
   call.nrhs = in.byte() % 10;
   for (int position = 0; position < call.nrhs; ++position) {
     ArgumentPlan arg;
@@ -90,9 +100,11 @@ inline CallPlan decodeCall(const std::uint8_t *data, std::size_t size) {
     arg.cls = (kind & 0x0F) % classCount;
     arg.sparse = (kind & sparseBit) != 0;
     arg.complex = (kind & complexBit) != 0;
+    arg.madeState = call.stream && position == 5 && (kind & madeStateBit) != 0;
+    if (arg.madeState) arg.cls = 0, arg.sparse = arg.complex = false;
     arg.rows = in.dim();
     arg.cols = in.dim();
-    if (!chooseHeld(position, arg)) {
+    if (!chooseHeld(position, arg, call.stream)) {
       call.tooBig = true;
       return call;
     }

@@ -1,6 +1,7 @@
 // Writes the hand-made seeds of the fuzz corpus and their expected outcomes:
 // a few valid networks around each edge of the call, and for every message
-// of the module at least one call that ends with it.
+// of the modules at least one call that ends with it (but a state of
+// another network, which no byte string can make).
 //
 //   quorvane_fuzz_seeds DIR    writes DIR/seed-* and DIR/expected.txt
 //
@@ -28,7 +29,7 @@ const std::uint64_t two31 = std::uint64_t(1) << 31, two32 = std::uint64_t(1) << 
 
 struct Arg {
   int cls = Double;
-  bool sparse = false, complex = false;
+  bool sparse = false, complex = false, madeState = false;
   std::uint64_t rows = 0, cols = 0;
   std::vector<double> re, im;
 };
@@ -52,6 +53,13 @@ Arg ofClass(int cls, std::uint64_t rows, std::uint64_t cols) {
 Arg sparse(std::uint64_t rows, std::uint64_t cols) {
   Arg a = full(rows, cols);
   a.sparse = true;
+  return a;
+}
+// The state the module makes for the call's network; flipBitOf > 0 flips
+// bit `bit` of element flipBitOf of it.
+Arg madeState(std::uint64_t flipBitOf = 0, std::uint64_t bit = 0) {
+  Arg a = full(flipBitOf, bit);
+  a.madeState = true;
   return a;
 }
 
@@ -79,6 +87,7 @@ struct Seed {
   std::string name, expected;
   int nlhs;
   std::vector<Arg> args;
+  bool stream = false;  // quorvane_stream's call
 };
 
 void writeValues(fuzzcall::Writer &w, const std::vector<double> &values, std::size_t count) {
@@ -87,17 +96,19 @@ void writeValues(fuzzcall::Writer &w, const std::vector<double> &values, std::si
 
 std::vector<std::uint8_t> encode(const Seed &seed) {
   fuzzcall::Writer w;
-  w.byte(std::uint8_t(seed.nlhs));
+  w.byte(std::uint8_t(seed.nlhs | (seed.stream ? fuzzcall::streamCallBit : 0)));
   w.byte(std::uint8_t(seed.args.size()));
   for (std::size_t i = 0; i < seed.args.size(); ++i) {
     const Arg &arg = seed.args[i];
     w.byte(std::uint8_t(arg.cls | (arg.sparse ? fuzzcall::sparseBit : 0) |
-                        (arg.complex ? fuzzcall::complexBit : 0)));
+                        (arg.complex ? fuzzcall::complexBit : 0) |
+                        (arg.madeState ? fuzzcall::madeStateBit : 0)));
     w.dim(arg.rows);
     w.dim(arg.cols);
     ArgumentPlan plan;
     plan.cls = arg.cls, plan.sparse = arg.sparse, plan.rows = arg.rows, plan.cols = arg.cols;
-    if (!fuzzcall::chooseHeld(int(i), plan)) {
+    plan.madeState = arg.madeState;
+    if (!fuzzcall::chooseHeld(int(i), plan, seed.stream)) {
       std::fprintf(stderr, "seed %s: argument %zu is too large to hold\n", seed.name.c_str(),
                    i + 1);
       std::exit(1);
@@ -216,6 +227,42 @@ std::vector<Seed> seeds() {
   };
 }
 
+// quorvane_stream's calls: its counts, a state made and taken back, and
+// each of the state's refusals the bytes can reach.
+std::vector<Seed> streamSeeds() {
+  const std::vector<Arg> net = network(2, 6, 2, 2, {3, 1});
+  const std::uint64_t S = 8 + 2 + (3 + 1) + (1 + 1) + 2 * 1;
+  auto with = [&](std::vector<Arg> args, Arg state) {
+    args.push_back(state);
+    return args;
+  };
+  std::vector<Arg> seven = with(with(net, full(0, 0)), full(1, 1));
+  std::vector<Seed> seeds = {
+      {"stream-valid-no-state", "returned", 3, net},
+      {"stream-valid-empty-state", "returned", 3, with(net, full(0, 0))},
+      {"stream-valid-made-state", "returned", 3, with(net, madeState())},
+      {"stream-valid-made-state-long-delay", "returned", 2,
+       with(network(1, 20, 2, 3, {30}), madeState())},
+      {"stream-valid-made-state-no-lines", "returned", 3,
+       with({full(4, 0), full(0, 0), full(0, 2), full(0, 1), full(0, 0)}, madeState())},
+      {"stream-made-state-history-flipped", "stateDamaged", 3, with(net, madeState(S, 0))},
+      {"stream-made-state-numerator-flipped", "stateDamaged", 1, with(net, madeState(5, 3))},
+      {"stream-made-state-check-flipped", "stateDamaged", 3, with(net, madeState(8, 63))},
+      {"stream-state-zeros", "stateDamaged", 3, with(net, full(S, 1))},
+      {"stream-state-claiming-2-31-rows", "stateDamaged", 3, with(net, full(two31, 1))},
+      {"stream-state-int32", "stateNotArray", 3, with(net, ofClass(Int32, S, 1))},
+      {"stream-state-complex", "stateNotArray", 3, with(net, complexFull(S, 1))},
+      {"stream-state-sparse", "stateNotArray", 2, with(net, sparse(S, 1))},
+      {"stream-state-row", "stateNotArray", 3, with(net, full(1, S))},
+      {"stream-seven-inputs", "tooManyInputs", 3, seven},
+      {"stream-four-inputs", "tooFewInputs", 3, std::vector<Arg>(net.begin(), net.begin() + 4)},
+      {"stream-complex-delays-before-state", "delaysComplex", 3,
+       with(withArg(net, 1, complexFull(2, 1)), ofClass(Int32, 1, 1))},
+  };
+  for (Seed &seed : seeds) seed.stream = true;
+  return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -226,7 +273,9 @@ int main(int argc, char **argv) {
   const std::string dir = argv[1];
   std::ofstream expected(dir + "/expected.txt");
   expected << "# seed outcome: written by make_seeds.cpp, checked by the replay tests\n";
-  for (const Seed &seed : seeds()) {
+  std::vector<Seed> all = seeds();
+  for (const Seed &seed : streamSeeds()) all.push_back(seed);
+  for (const Seed &seed : all) {
     const std::vector<std::uint8_t> bytes = encode(seed);
     std::ofstream out(dir + "/seed-" + seed.name, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));

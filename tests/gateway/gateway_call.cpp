@@ -76,6 +76,17 @@ ModuleCall callModule(int nlhs, const std::vector<const mxArray *> &args,
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult endedByHost(const ModuleCall &call) {
+  const StandinCallResult &r = call.host;
+  bool anyOutput = false;
+  for (const HostArray &out : call.outputs) anyOutput = anyOutput || out;
+  if (r.ok || !r.hostError || std::strcmp(r.message, "Out of memory.") != 0 || anyOutput ||
+      r.badFrees != 0 || r.problems != 0)
+    return ::testing::AssertionFailure()
+           << "expected the host's \"Out of memory.\" handing nothing back; call " << describe(r);
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult matchesReference(const ModuleCall &call, const ReferenceNetwork &net) {
   ::testing::AssertionResult clean = ranCleanly(call);
   if (!clean) return clean;

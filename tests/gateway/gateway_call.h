@@ -38,6 +38,10 @@ inline ModuleCall callModule(int nlhs, const std::vector<HostArray> &args,
 // buffers: three blocks) and created nothing it did not hand back.
 ::testing::AssertionResult ranCleanly(const ModuleCall &call);
 
+// Ended by the host's own "Out of memory." inside a host call, with no
+// output handed back and nothing misused.
+::testing::AssertionResult endedByHost(const ModuleCall &call);
+
 // ranCleanly, and Y (and ysum when nlhs is 2) have the reference's shapes
 // and bits.
 ::testing::AssertionResult matchesReference(const ModuleCall &call, const ReferenceNetwork &net);

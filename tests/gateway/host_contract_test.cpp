@@ -25,15 +25,6 @@ std::vector<Network> networks() {
           {"no samples", sampleNetwork(2, 0)}};
 }
 
-void expectEndedByHost(const ModuleCall &call) {
-  EXPECT_FALSE(call.host.ok);
-  EXPECT_TRUE(call.host.hostError);
-  EXPECT_STREQ(call.host.message, "Out of memory.");
-  for (const HostArray &out : call.outputs) EXPECT_FALSE(out);
-  EXPECT_EQ(call.host.badFrees, 0);
-  EXPECT_EQ(call.host.problems, 0) << call.host.problem;
-}
-
 TEST(HostContract, ScratchRefusedAtEachRequest) {
   for (const Network &n : networks()) {
     SCOPED_TRACE(n.what);
@@ -44,7 +35,7 @@ TEST(HostContract, ScratchRefusedAtEachRequest) {
       SCOPED_TRACE("failing request " + std::to_string(k));
       StandinCallOptions options = {k, 0, 0};
       const ModuleCall failed = callModule(2, args, &options);
-      expectEndedByHost(failed);
+      EXPECT_TRUE(endedByHost(failed));
       EXPECT_EQ(failed.host.mallocCalls, k);
       EXPECT_EQ(failed.host.scratchReclaimed, k - 1);
       EXPECT_EQ(failed.host.arraysDestroyed, failed.host.createCalls);
@@ -64,7 +55,7 @@ TEST(HostContract, OutputRefusedAtEachCreation) {
       SCOPED_TRACE("failing creation " + std::to_string(k));
       StandinCallOptions options = {0, k, 0};
       const ModuleCall failed = callModule(2, args, &options);
-      expectEndedByHost(failed);
+      EXPECT_TRUE(endedByHost(failed));
       EXPECT_EQ(failed.host.createCalls, k);
       EXPECT_EQ(failed.host.arraysDestroyed, k - 1);
       EXPECT_TRUE(matchesReference(callModule(2, args), n.net));

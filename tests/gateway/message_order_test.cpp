@@ -1,20 +1,11 @@
-// The nine argument checks: each message word for word, and their order,
-// shown by calls that break two rules at once and must get the earlier
-// check's message.
+// The nine argument checks after the counts (count_messages_test.cpp): each
+// message word for word, and their order, shown by calls that break two
+// rules at once and must get the earlier check's message. Both functions'
+// programs run these.
 #include "gateway_call.h"
 
 namespace {
 
-std::vector<HostArray> arguments(int count) {
-  std::vector<HostArray> args = argsFor(sampleNetwork(2, 4));
-  while (int(args.size()) < count) args.push_back(realMatrix(1, 1, {7}));
-  args.resize(count);
-  return args;
-}
-
-const char *const tooManyInputs = "Too many inputs arguments.";
-const char *const tooFewInputs = "At least 5 inputs required.";
-const char *const tooManyOutputs = "Too many output arguments.";
 const char *const mComplex = "Input parameter no. 2 must be real.";
 const char *const channels = "Input signal must have length(m) channels.";
 const char *const filterRows = "Absorption filter coefficient matrices must have length(m) rows.";
@@ -22,14 +13,8 @@ const char *const filterComplex = "Absorption filter coefficient matrices must b
 const char *const feedbackSize = "Feedbackmatrix must be of size length(m) x length(m).";
 const char *const feedbackComplex = "Feedbackmatrix must be real.";
 
-TEST(MessageOrder, EachCheckGivesItsMessageBeforeLaterOnes) {
+TEST(MessageOrder, EachArgumentCheckGivesItsMessageBeforeLaterOnes) {
   const RefusalCase cases[] = {
-      {"8 arguments, 3 outputs", 3, [] { return arguments(8); }, tooManyInputs},
-      {"8 arguments", 1, [] { return arguments(8); }, tooManyInputs},
-      {"4 arguments, 3 outputs", 3, [] { return arguments(4); }, tooFewInputs},
-      {"no arguments", 0, [] { return arguments(0); }, tooFewInputs},
-      {"5 arguments, 3 outputs", 3, [] { return arguments(5); }, tooManyOutputs},
-      {"7 arguments, 3 outputs", 3, [] { return arguments(7); }, tooManyOutputs},
       {"complex m", 1, [] { return sampleArgsWith(1, complexOnes(2, 1)); }, mComplex},
       {"complex m, x with 3 columns", 1,
        [] { return sampleArgsWith(1, complexOnes(2, 1), 0, realMatrix(4, 3)); }, mComplex},

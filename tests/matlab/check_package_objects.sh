@@ -16,5 +16,5 @@ here=$(dirname "$0")
 src=$("$here/build_package_sources.sh" "$tarball" "$dir" "$cxx" objects "$@")
 # One object of them all: a source for another processor's vector unit
 # compiles to an empty object here, which the check rightly refuses alone.
-"$cxx" -r -nostdlib -o "$src/all-objects.o" "$src"/quorvane.o "$src"/core/*.o "$src"/core/*/*.o
+"$cxx" -r -nostdlib -o "$src/all-objects.o" "$src"/quorvane*.o "$src"/core/*.o "$src"/core/*/*.o
 exec bash "$check" "$objdump" "$src/all-objects.o"

@@ -61,3 +61,23 @@ hidden = {'varargout', 'mfilename', 'sprintf'};
 for k = 1:numel(hidden)
   assert(isempty(strfind(text, hidden{k})), 'help quorvane shows "%s"', hidden{k});
 end
+
+%% quorvane_stream stops with quorvane:noModule too, naming its own file and the build script
+here = fileparts(which('quorvane_stream'));
+for nout = [0 3]
+  try
+    quorvane_outputs(nout, {x3, m3, b3, a3, A3}, 'quorvane_stream');
+    error('quorvane_stream succeeded without a compiled module');
+  catch err
+    assert(strcmp(err.identifier, 'quorvane:noModule'), 'identifier "%s": %s', ...
+           err.identifier, err.message);
+    named = {['quorvane_stream.' mexext ' '], 'build_quorvane', here};
+    for k = 1:numel(named)
+      assert(~isempty(strfind(err.message, named{k})), ...
+             'the message does not name "%s":\n%s', named{k}, err.message);
+    end
+  end
+end
+text = evalc('help quorvane_stream');
+assert(~isempty(strfind(text, '[Y, ysum, state] = quorvane_stream(x, m, b, a, A, state)')) && ...
+       isempty(strfind(text, 'mfilename')), 'help quorvane_stream shows:\n%s', text);

@@ -1,10 +1,23 @@
-function [Y, ysum] = reference_fdn(x, m, b, a, A)
+function [Y, ysum] = reference_fdn(x, m, b, a, A, lengths)
 %REFERENCE_FDN  The feedback delay network quorvane runs, as plain loops.
 %   [Y, ysum] = reference_fdn(x, m, b, a, A) takes quorvane's arguments and
 %   returns what quorvane must return, bit for bit. It is slow on purpose:
 %   every value is a scalar, every sum starts at +0 and adds one product at
 %   a time in increasing index, so each rounding step is the one the module
 %   must take. Matrix products are avoided because a BLAS may reorder them.
+%
+%   [Y, ysum] = reference_fdn(x, m, bs, as, As, lengths) is the signal
+%   rendered in blocks whose coefficients change: block k holds the next
+%   lengths(k) samples (the lengths add up to x's rows) and runs with
+%   bs{k}, as{k} and As{k} from its first sample on. quorvane_stream,
+%   called block by block with the state carried, must return the blocks
+%   of Y and ysum, bit for bit.
+if nargin < 6
+  lengths = size(x, 1);
+  b = {b};
+  a = {a};
+  A = {A};
+end
 
 % L is m's length: its row count, or its column count when m is a row.
 if size(m, 1) == 1
@@ -17,8 +30,18 @@ for j = 1:L
   d(j) = fix(m(j));            % truncation toward zero
 end
 N = size(x, 1);
-Nb = size(b, 2);
-Na = size(a, 2);
+Nb = size(b{1}, 2);
+Na = size(a{1}, 2);
+% The block each sample belongs to.
+block = zeros(1, N);
+n = 0;
+for k = 1:numel(lengths)
+  for r = 1:lengths(k)
+    n = n + 1;
+    block(n) = k;
+  end
+end
+assert(n == N, 'reference_fdn: the block lengths add up to %d, not %d', n, N);
 
 D = 0;
 for j = 1:L
@@ -38,23 +61,26 @@ for j = 1:L
 end
 
 for i = P + 1:T
+  bi = b{block(i - P)};
+  ai = a{block(i - P)};
+  Ai = A{block(i - P)};
   % Every line filters first ...
   for j = 1:L
     num = 0;
     for k = 1:Nb
-      num = num + b(j, k) * s(i - d(j) - (k - 1), j);
+      num = num + bi(j, k) * s(i - d(j) - (k - 1), j);
     end
     rec = 0;
     for k = 2:Na
-      rec = rec + a(j, k) * y(i - (k - 1), j);
+      rec = rec + ai(j, k) * y(i - (k - 1), j);
     end
-    y(i, j) = (num - rec) / a(j, 1);
+    y(i, j) = (num - rec) / ai(j, 1);
   end
   % ... then every line takes the feedback of this sample.
   for j = 1:L
     fb = 0;
     for k = 1:L
-      fb = fb + A(j, k) * y(i, k);
+      fb = fb + Ai(j, k) * y(i, k);
     end
     s(i, j) = fb + s(i, j);
   end

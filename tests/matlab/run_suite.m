@@ -6,15 +6,18 @@ function failures = run_suite(suite_file, expected_module)
 %   section runs without error. Prints one line per test and returns the
 %   number of failed tests; Octave has no runtests for such files.
 %
-%   run_suite(suite_file, expected_module) first checks that quorvane
-%   resolves to the file expected_module, so that a run meant for one
-%   build of the module cannot silently test another.
+%   run_suite(suite_file, expected_module) first checks that the function
+%   the file is named for (quorvane for .../quorvane.mex, quorvane_stream
+%   for .../quorvane_stream.oct) resolves to the file expected_module, so
+%   that a run meant for one build of the module cannot silently test
+%   another.
 failures = 0;
 if nargin >= 2
-  found = which('quorvane');
+  [~, name] = fileparts(expected_module);
+  found = which(name);
   if ~strcmp(found, expected_module)
-    fprintf('FAIL  quorvane resolves to "%s", expected "%s"\n', ...
-            found, expected_module);
+    fprintf('FAIL  %s resolves to "%s", expected "%s"\n', ...
+            name, found, expected_module);
     failures = 1;
     return
   end

@@ -1,11 +1,11 @@
 #!/bin/sh
 # The MATLAB download on a platform it has no module for: the zip packed as
-# the dist target packs it and unpacked; quorvane called before anything
-# is built (download_test.m); build_quorvane run with Octave's mex, every
-# compile given the numeric flags; and the module it builds held to the
-# test suite, the shared cases bit for bit against the reference loop, and
-# to the self-test the zip ships, run from the unpacked folder as a user
-# runs it.
+# the dist target packs it and unpacked; quorvane and quorvane_stream
+# called before anything is built (download_test.m); build_quorvane run
+# with Octave's mex, every compile given the numeric flags; and the modules
+# it builds held to the test suites, bit for bit against the reference
+# loop, and to the self-test the zip ships, run from the unpacked folder as
+# a user runs it.
 #   test_build_script.sh OCTAVE_CLI CMAKE PACK_SCRIPT ROOT FILES EXAMPLES SOURCES WORK SUITE_DIR
 #   FILES, EXAMPLES and SOURCES are "|"-separated, as the dist target
 #   passes them.
@@ -35,15 +35,20 @@ log=$work/build.log
 run "cd('$download'); build_quorvane('-v');" >"$log" 2>&1 || { cat "$log"; exit 1; }
 cat "$log"
 status=0
+# Each module compiles the loop and the bridge with its own gateway, so
+# every source is compiled, and most of them once per module.
 units=$(find "$download/src" -name '*.cpp' | wc -l)
+compiled=$(grep -- ' -c .*\.cpp' "$log" | grep -o -- '[^ ]*\.cpp' | sort -u | wc -l)
 compiles=$(grep -c -- ' -c .*\.cpp' "$log" || true)
 flagged=$(grep -- ' -c .*\.cpp' "$log" | grep -- '-ffp-contract=off' | grep -c -- '-fno-fast-math' || true)
-echo "$units sources, $compiles compiled, $flagged with the numeric flags"
-if [ "$compiles" -ne "$units" ] || [ "$flagged" -ne "$units" ]; then
-  echo "every source must be compiled once, with -ffp-contract=off -fno-fast-math"
+echo "$units sources, $compiled of them compiled, in $compiles compiles, $flagged with the numeric flags"
+if [ "$compiled" -ne "$units" ] || [ "$flagged" -ne "$compiles" ]; then
+  echo "every source must be compiled, each time with -ffp-contract=off -fno-fast-math"
   status=1
 fi
 
 run "exit(run_suite('$suite/quorvane_test.m', '$download/quorvane.mex') ~= 0)" || status=1
+run "exit(run_suite('$suite/quorvane_stream_test.m', '$download/quorvane_stream.mex') ~= 0)" ||
+  status=1
 run "cd('$download'); exit(~quorvane_selftest())" || status=1
 exit $status

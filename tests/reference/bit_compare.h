@@ -23,4 +23,13 @@ inline long firstDifference(const double *p, const double *q, long count) {
   return -1;
 }
 
+// v with bit `bit` (0: the lowest of the mantissa, 63: the sign) flipped.
+inline double withBitFlipped(double v, int bit) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  u ^= std::uint64_t(1) << bit;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
+
 #endif

@@ -19,6 +19,17 @@ struct ReferenceNetwork {
 struct ReferenceOutput {
   std::vector<double> Y;     // N x L
   std::vector<double> ysum;  // N
+  // What the samples after the signal read of it, in the order the loop
+  // carries it: per line its last d + Nb - 1 inputs s (none when Nb is 0),
+  // oldest first; then per line its last Na - 1 outputs y, oldest first.
+  std::vector<double> history;
+};
+
+// One block of a signal rendered in blocks: its length, and the b, a and A
+// its samples use (the network's sizes).
+struct ReferenceBlock {
+  std::int32_t N = 0;
+  std::vector<double> b, a, A;
 };
 
 // A network written out by hand, its fields in the order they stand.
@@ -40,5 +51,13 @@ inline ReferenceNetwork referenceNetwork(std::int32_t N, std::int32_t L, std::in
 }
 
 ReferenceOutput referenceRun(const ReferenceNetwork &net);
+
+// The network over net.x (net.N samples) from a history (in the order
+// above; empty: silence), each sample with the coefficients of the block
+// it falls in: the blocks' lengths add up to net.N, and net.b, net.a and
+// net.A are not read. referenceRun is this with one block and silence.
+ReferenceOutput referenceRunBlocks(const ReferenceNetwork &net,
+                                   const std::vector<ReferenceBlock> &blocks,
+                                   const std::vector<double> &history);
 
 #endif

@@ -9,20 +9,25 @@
 #     inst/private/     what the helpers share
 #     inst/examples/    the example scripts (not on the path: each is run
 #                       from there)
-#     src/Makefile      builds quorvane.oct with mkoctfile
+#     src/Makefile      builds quorvane.oct and quorvane_stream.oct with
+#                       mkoctfile
 #     src/quorvane.cpp  the Octave function, its tests in comment blocks
 #     src/quorvane.cpp-tst  those tests with the reference loop they use
 #     src/quorvane_help.h   the help text, from the MATLAB help file
+#                       (and the same three for quorvane_stream)
 #     src/core/         the sample loop
-#     src/mex/          the argument checks and messages
+#     src/mex/          the argument checks and messages, and what the
+#                       Octave functions share
 #
 # Run by the octave_package target with cmake -P:
 #   -DARCHIVE=... -DROOT=<source tree> -DVERSION=1.0.0
 #   -DCORE_SOURCES=a.cpp|b.cpp|... (the loop's sources, absolute)
+#   -DFUNCTIONS=quorvane|quorvane_stream (each mex/octave/<name>.cpp)
 cmake_policy(VERSION 3.25)
-if(NOT ARCHIVE OR NOT ROOT OR NOT VERSION OR NOT CORE_SOURCES)
-  message(FATAL_ERROR "usage: cmake -DARCHIVE=... -DROOT=... -DVERSION=... -DCORE_SOURCES=... -P make_package.cmake")
+if(NOT ARCHIVE OR NOT ROOT OR NOT VERSION OR NOT CORE_SOURCES OR NOT FUNCTIONS)
+  message(FATAL_ERROR "usage: cmake -DARCHIVE=... -DROOT=... -DVERSION=... -DCORE_SOURCES=... -DFUNCTIONS=... -P make_package.cmake")
 endif()
+string(REPLACE "|" ";" functions "${FUNCTIONS}")
 set(here ${ROOT}/mex/octave/package)
 set(name quorvane-${VERSION})
 get_filename_component(out_dir ${ARCHIVE} DIRECTORY)
@@ -53,43 +58,52 @@ endforeach()
 file(GLOB private_examples ${ROOT}/examples/private/*.m)
 quorvane_stage_files(${top}/inst/private ${private_examples})
 
-quorvane_stage_files(${top}/src ${here}/Makefile ${ROOT}/mex/octave/quorvane.cpp)
-# The loop's sources and every header they and the function include, in
+set(function_sources ${functions})
+list(TRANSFORM function_sources PREPEND ${ROOT}/mex/octave/)
+list(TRANSFORM function_sources APPEND .cpp)
+quorvane_stage_files(${top}/src ${here}/Makefile ${function_sources})
+# The loop's sources and every header they and the functions include, in
 # their folders: every include names its path from the source root (src/
 # here).
 string(REPLACE "|" ";" core_sources "${CORE_SOURCES}")
-quorvane_include_closure(${ROOT} compiled ${ROOT}/mex/octave/quorvane.cpp ${core_sources})
-list(REMOVE_ITEM compiled ${ROOT}/mex/octave/quorvane.cpp)
+quorvane_include_closure(${ROOT} compiled ${function_sources} ${core_sources})
+list(REMOVE_ITEM compiled ${function_sources})
 quorvane_stage_tree(${top}/src ${ROOT} ${compiled})
 
-set(INPUT ${ROOT}/mex/quorvane.m)
-set(OUTPUT ${top}/src/quorvane_help.h)
-include(${ROOT}/mex/octave/help_text.cmake)
+# The test suite's reference loop and bit-for-bit comparison as test
+# functions (every line after the first indented, as test blocks need),
+# for every test file.
+set(reference)
+foreach(helper reference_fdn assert_same_bits)
+  file(READ ${ROOT}/tests/matlab/${helper}.m text)
+  string(REGEX REPLACE "\n+$" "" text "${text}")
+  string(REPLACE "\n" "\n%! " text "${text}")
+  string(REGEX REPLACE "^function" "%!function" text "${text}")
+  string(APPEND reference "${text}\n%!endfunction\n\n")
+endforeach()
 
-# The test file `test quorvane` reads: the reference loop of the test suite
-# as a test function (every line after its first indented, as test blocks
-# need), then the test blocks of quorvane.cpp. pkg install finds the file
-# present and installs it beside quorvane.oct.
-file(READ ${ROOT}/tests/matlab/reference_fdn.m reference)
-string(REGEX REPLACE "\n+$" "" reference "${reference}")
-string(REPLACE "\n" "\n%! " reference "${reference}")
-string(REGEX REPLACE "^function" "%!function" reference "${reference}")
-# The blocks are picked out as a list, so their semicolons are set aside
-# first.
-file(READ ${ROOT}/mex/octave/quorvane.cpp source)
-string(REPLACE ";" "@semicolon@" source "${source}")
-string(REGEX MATCHALL "(^|\n)%![^\n]*" block_lines "${source}")
-list(TRANSFORM block_lines REPLACE "^\n" "")
-list(JOIN block_lines "\n" blocks)
-string(REPLACE "@semicolon@" ";" blocks "${blocks}")
-file(WRITE ${top}/src/quorvane.cpp-tst
-"## Tests of quorvane, made from quorvane.cpp and the test suite's
-## reference loop (reference_fdn.m) when the package was made.
+foreach(function IN LISTS functions)
+  set(INPUT ${ROOT}/mex/${function}.m)
+  set(OUTPUT ${top}/src/${function}_help.h)
+  include(${ROOT}/mex/octave/help_text.cmake)
 
-${reference}
-%!endfunction
+  # The test file `test <function>` reads: the reference loop, then the
+  # test blocks of <function>.cpp. pkg install finds the file present and
+  # installs it beside <function>.oct. The blocks are picked out as a
+  # list, so their semicolons are set aside first.
+  file(READ ${ROOT}/mex/octave/${function}.cpp source)
+  string(REPLACE ";" "@semicolon@" source "${source}")
+  string(REGEX MATCHALL "(^|\n)%![^\n]*" block_lines "${source}")
+  list(TRANSFORM block_lines REPLACE "^\n" "")
+  list(JOIN block_lines "\n" blocks)
+  string(REPLACE "@semicolon@" ";" blocks "${blocks}")
+  file(WRITE ${top}/src/${function}.cpp-tst
+"## Tests of ${function}, made from ${function}.cpp and the test suite's
+## reference loop and comparison (reference_fdn.m, assert_same_bits.m)
+## when the package was made.
 
-${blocks}
+${reference}${blocks}
 ")
+endforeach()
 
 quorvane_pack_stage(${stage} ${name} czf)

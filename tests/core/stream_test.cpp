@@ -1,0 +1,311 @@
+// A signal rendered in blocks, each block from the history the one before
+// handed out, on every row of the target table forced in turn, against
+// the reference bit for bit: one call over the whole signal when the
+// coefficients stay, the loop with the coefficients switched at each
+// block's first sample when they change, and a block from a history of
+// arbitrary values (every position distinct, so a kernel that ignores the
+// history, or reads it one place off, shows). The histories handed out are
+// compared too, and each call's report must name a kernel that takes a
+// history.
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bit_compare.h"
+#include "core/delay_network_on.h"
+#include "core/kernels/network_history.h"
+#include "core_run.h"
+#include "forced_target.h"
+#include "random_network.h"
+#include "reference_network.h"
+#include "scratch_log.h"
+
+namespace {
+
+// The kernels that take a history today; a history call must get one.
+const std::set<Kernel> takingHistory = {generalKernel, lineKernel};
+
+struct Rendered {
+  std::vector<double> Y, ysum, history;
+  std::set<Kernel> kernels;  // what the calls reported
+};
+
+std::string kernelNames(const std::set<Kernel> &kernels) {
+  const char *const names[] = {"general", "line", "sample", "block", "mixed"};
+  std::string text;
+  for (Kernel k : kernels) text += std::string(text.empty() ? "" : " ") + names[k];
+  return text;
+}
+
+// Renders net.x in the blocks given (their lengths add up to net.N, each
+// with its own coefficients) on the row asked for, the first from `start`
+// (empty: silence, passed as null); the last hands out no history when
+// lastWantsHistory is false. Every call must keep the scratch contract.
+Rendered renderInBlocks(std::int32_t asked, const ReferenceNetwork &net,
+                        const std::vector<ReferenceBlock> &blocks, const std::vector<double> &start,
+                        bool lastWantsHistory) {
+  const std::int32_t L = net.L;
+  const std::size_t historyLength =
+      std::size_t(delayNetworkHistoryLength(L, net.d.data(), net.Nb, net.Na));
+  Rendered out;
+  out.Y.assign(std::size_t(net.N) * L, 0.0);
+  out.ysum.assign(net.N, 0.0);
+  std::vector<double> history = start;
+  std::int32_t first = 0;
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    const ReferenceBlock &block = blocks[k];
+    const std::int32_t N = block.N;
+    std::vector<double> x(std::size_t(N) * L), Y(std::size_t(N) * L, 0.0), ysum(N, 0.0);
+    for (std::int32_t j = 0; j < L; ++j)
+      for (std::int32_t n = 0; n < N; ++n)
+        x[n + std::size_t(N) * j] = net.x[first + n + std::size_t(net.N) * j];
+    const bool wantsHistory = lastWantsHistory || k + 1 < blocks.size();
+    std::vector<double> next(wantsHistory ? historyLength : 0, 1.5);  // overwritten
+    scratchLogReset();
+    const NetworkCall call = {x.data(),
+                              block.b.data(),
+                              block.a.data(),
+                              block.A.data(),
+                              Y.data(),
+                              ysum.data(),
+                              history.empty() ? nullptr : history.data(),
+                              wantsHistory ? next.data() : nullptr};
+    const KernelChoice choice =
+        runDelayNetworkWithHistoryOn(targets(), asked, call, N, L, net.d.data(), net.Nb, net.Na,
+                                     scratchAllocate, scratchRelease);
+    ReferenceNetwork sizes = net;
+    sizes.N = N;
+    EXPECT_TRUE(keptScratchContract(sizes)) << "block " << k;
+    out.kernels.insert(choice.kernel);
+    for (std::int32_t j = 0; j < L; ++j)
+      for (std::int32_t n = 0; n < N; ++n)
+        out.Y[first + n + std::size_t(net.N) * j] = Y[n + std::size_t(N) * j];
+    std::copy(ysum.begin(), ysum.end(), out.ysum.begin() + first);
+    history = next;
+    first += N;
+  }
+  out.history = history;
+  return out;
+}
+
+::testing::AssertionResult sameValues(const char *what, const std::vector<double> &want,
+                                      const std::vector<double> &got) {
+  if (want.size() != got.size())
+    return ::testing::AssertionFailure()
+           << what << " has " << got.size() << " values, reference " << want.size();
+  const long at = firstDifference(want.data(), got.data(), long(want.size()));
+  if (at >= 0)
+    return ::testing::AssertionFailure()
+           << what << "[" << at << "] is " << got[at] << ", reference " << want[at];
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sameRender(const ReferenceOutput &want, const Rendered &got,
+                                      bool withHistory) {
+  ::testing::AssertionResult same = sameValues("Y", want.Y, got.Y);
+  if (same) same = sameValues("ysum", want.ysum, got.ysum);
+  if (same && withHistory) same = sameValues("history", want.history, got.history);
+  return same;
+}
+
+// How a signal is cut into blocks.
+enum Split {
+  edgeLengths,         // 0, 1 and the chooser's edge of 16 samples, then the rest
+  belowSmallestDelay,  // every block shorter than the smallest delay (or 1)
+  pastLargestDelay,    // a block longer than the largest delay among short ones
+  randomLengths,       // lengths drawn from 0 to twice the largest delay
+  lastWantsNone,       // halves, the last handing out no history
+};
+const Split splits[] = {edgeLengths, belowSmallestDelay, pastLargestDelay, randomLengths,
+                        lastWantsNone};
+
+std::vector<std::int32_t> blockLengths(Split split, const ReferenceNetwork &net,
+                                       std::mt19937 &rng) {
+  const std::int32_t dMin = *std::min_element(net.d.begin(), net.d.end());
+  const std::int32_t D = *std::max_element(net.d.begin(), net.d.end());
+  std::vector<std::int32_t> lengths;
+  switch (split) {
+    case edgeLengths: lengths = {0, 1, 0, 1, 2, 15, 16, 17}; break;
+    case belowSmallestDelay: lengths.assign(net.N, std::max(1, (dMin - 1) / 2 + 1)); break;
+    case pastLargestDelay: lengths = {3, D + 1, 5, 2 * D + 7}; break;
+    case randomLengths: {
+      std::uniform_int_distribution<std::int32_t> length(0, 2 * D + 2);
+      while (int(lengths.size()) < net.N) lengths.push_back(length(rng));
+      break;
+    }
+    case lastWantsNone: lengths = {net.N / 2}; break;
+  }
+  // Cut to the signal; the rest in one block.
+  std::vector<std::int32_t> cut;
+  std::int32_t left = net.N;
+  for (std::int32_t length : lengths) {
+    if (left == 0) break;
+    cut.push_back(std::min(length, left));
+    left -= cut.back();
+  }
+  if (left > 0) cut.push_back(left);
+  return cut;
+}
+
+std::vector<ReferenceBlock> sameCoefficients(const ReferenceNetwork &net,
+                                             const std::vector<std::int32_t> &lengths) {
+  std::vector<ReferenceBlock> blocks;
+  for (std::int32_t N : lengths) blocks.push_back(ReferenceBlock{N, net.b, net.a, net.A});
+  return blocks;
+}
+
+struct StreamCase {
+  const char *what;
+  RandomShape shape;
+  Kernel kernel;   // what runs the longer blocks on every row forced
+  double special;  // chance of a special value (0, -0, NaN, infinities, ...)
+};
+
+// clang-format off
+const StreamCase streamCases[] = {
+    {"one line, first order", {400, 1, 2, 2, {37}}, lineKernel, 0},
+    {"one line, fourth order", {300, 1, 4, 4, {5}}, lineKernel, 0},
+    {"one line, Na = 1", {300, 1, 3, 1, {64}}, lineKernel, 0},
+    {"one line, delay 0, Nb = 1", {200, 1, 1, 3, {0}}, lineKernel, 0},
+    {"one line, Nb = 0", {200, 1, 0, 2, {9}}, lineKernel, 0},
+    {"one line, Nb = 2, Na = 3", {500, 1, 2, 3, {130}}, lineKernel, 0},
+    {"one line, a delay past most blocks", {900, 1, 2, 2, {700}}, lineKernel, 0},
+    {"four lines, delays 0 to 40", {300, 4, 2, 3, {0, 3, 17, 40}}, generalKernel, 0},
+    {"three lines, Nb = 0", {200, 3, 0, 2, {4, 1, 9}}, generalKernel, 0},
+    {"five lines, Na = 1", {200, 5, 2, 1, {6, 2, 11, 7, 3}}, generalKernel, 0},
+    {"eight long lines", {700, 8, 2, 2, {101, 150, 133, 240, 177, 301, 199, 260}}, generalKernel, 0},
+    {"three lines, special values", {200, 3, 3, 2, {5, 12, 8}}, generalKernel, 0.04},
+};
+// clang-format on
+
+// The case's network, its last third zeros: the blocks there are its tail.
+ReferenceNetwork streamNetwork(const StreamCase &c, std::mt19937 &rng) {
+  ValueMix mix;
+  mix.special = c.special;
+  ReferenceNetwork net = randomNetwork(rng, c.shape, mix);
+  for (std::int32_t j = 0; j < net.L; ++j)
+    for (std::int32_t n = 2 * net.N / 3; n < net.N; ++n) net.x[n + std::size_t(net.N) * j] = 0.0;
+  return net;
+}
+
+// Every row of the table, then the fastest and the general kernel.
+std::vector<std::int32_t> everyAsk() {
+  std::vector<std::int32_t> asks;
+  for (std::int32_t r = 0; r < targets().count; ++r) asks.push_back(r);
+  asks.push_back(fastestTarget);
+  asks.push_back(noTarget);
+  return asks;
+}
+
+// Every call got a kernel that takes a history.
+void expectTakingHistory(const std::set<Kernel> &ran) {
+  for (Kernel k : ran)
+    EXPECT_TRUE(takingHistory.count(k))
+        << "a kernel that ignores the history ran: " << kernelNames(ran);
+}
+
+// And over a case's splits, the longer blocks on the rows forced got the
+// kernel the case is for (blocks shorter than the chooser's fewest
+// samples get the general kernel).
+void expectCaseKernel(const StreamCase &c, const std::set<Kernel> &ranOnRows) {
+  EXPECT_TRUE(ranOnRows.count(c.kernel)) << c.what << ": ran " << kernelNames(ranOnRows);
+}
+
+TEST(StreamBlocks, GiveOneCallOverTheSignal) {
+  unsigned seed = 2700;
+  for (const StreamCase &c : streamCases) {
+    std::set<Kernel> ranOnRows;
+    for (Split split : splits) {
+      std::mt19937 rng(++seed);
+      const ReferenceNetwork net = streamNetwork(c, rng);
+      const std::vector<ReferenceBlock> blocks =
+          sameCoefficients(net, blockLengths(split, net, rng));
+      const ReferenceOutput want = referenceRun(net);
+      for (std::int32_t asked : everyAsk()) {
+        SCOPED_TRACE(std::string(c.what) + ", split " + std::to_string(split) + ", blocks " +
+                     std::to_string(blocks.size()) + ", on " + targetName(asked));
+        const Rendered got = renderInBlocks(asked, net, blocks, {}, split != lastWantsNone);
+        EXPECT_TRUE(sameRender(want, got, split != lastWantsNone));
+        expectTakingHistory(got.kernels);
+        if (asked != noTarget) ranOnRows.insert(got.kernels.begin(), got.kernels.end());
+      }
+    }
+    expectCaseKernel(c, ranOnRows);
+  }
+}
+
+// Arbitrary values, every one distinct and of either sign.
+std::vector<double> arbitraryHistory(const ReferenceNetwork &net, std::mt19937 &rng) {
+  std::uniform_real_distribution<double> magnitude(0.25, 2.0);
+  std::vector<double> history(delayNetworkHistoryLength(net.L, net.d.data(), net.Nb, net.Na));
+  for (std::size_t i = 0; i < history.size(); ++i)
+    history[i] = (i % 2 ? -1.0 : 1.0) * (magnitude(rng) + double(i));
+  return history;
+}
+
+// Coefficients of the network's sizes, drawn afresh for each block.
+std::vector<ReferenceBlock> switchedCoefficients(const StreamCase &c,
+                                                 const std::vector<std::int32_t> &lengths,
+                                                 std::mt19937 &rng) {
+  std::vector<ReferenceBlock> blocks;
+  for (std::int32_t N : lengths) {
+    const ReferenceNetwork drawn = streamNetwork(c, rng);
+    blocks.push_back(ReferenceBlock{N, drawn.b, drawn.a, drawn.A});
+  }
+  return blocks;
+}
+
+TEST(StreamBlocks, StartFromTheHistoryGivenAndSwitchCoefficients) {
+  unsigned seed = 2750;
+  for (const StreamCase &c : streamCases) {
+    std::set<Kernel> ranOnRows;
+    for (Split split : {edgeLengths, belowSmallestDelay, randomLengths}) {
+      std::mt19937 rng(++seed);
+      const ReferenceNetwork net = streamNetwork(c, rng);
+      const std::vector<ReferenceBlock> blocks =
+          switchedCoefficients(c, blockLengths(split, net, rng), rng);
+      const std::vector<double> start = arbitraryHistory(net, rng);
+      const ReferenceOutput want = referenceRunBlocks(net, blocks, start);
+      for (std::int32_t asked : everyAsk()) {
+        SCOPED_TRACE(std::string(c.what) + ", split " + std::to_string(split) + ", on " +
+                     targetName(asked));
+        const Rendered got = renderInBlocks(asked, net, blocks, start, true);
+        EXPECT_TRUE(sameRender(want, got, true));
+        expectTakingHistory(got.kernels);
+        if (asked != noTarget) ranOnRows.insert(got.kernels.begin(), got.kernels.end());
+      }
+    }
+    expectCaseKernel(c, ranOnRows);
+  }
+}
+
+// A single block from an arbitrary history, of each length from none to
+// past the largest delay: what each history position feeds shows in the
+// outputs and in the history handed out.
+TEST(StreamBlocks, OneBlockReadsEveryPlaceOfTheHistory) {
+  unsigned seed = 2790;
+  for (const StreamCase &c : streamCases) {
+    for (std::int32_t N : {0, 1, 7, 16, 40, 200}) {
+      std::mt19937 rng(++seed);
+      StreamCase sized = c;
+      sized.shape.N = N;
+      const ReferenceNetwork net = streamNetwork(sized, rng);
+      const std::vector<double> start = arbitraryHistory(net, rng);
+      const std::vector<ReferenceBlock> blocks = sameCoefficients(net, {N});
+      const ReferenceOutput want = referenceRunBlocks(net, blocks, start);
+      for (std::int32_t asked : {std::int32_t(0), fastestTarget, noTarget}) {
+        SCOPED_TRACE(std::string(c.what) + ", N " + std::to_string(N) + ", on " +
+                     targetName(asked));
+        const Rendered got = renderInBlocks(asked, net, blocks, start, true);
+        EXPECT_TRUE(sameRender(want, got, true));
+        expectTakingHistory(got.kernels);
+      }
+    }
+  }
+}
+
+}  // namespace
