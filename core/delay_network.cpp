@@ -24,6 +24,7 @@
 #include "core/delay_network.h"
 
 #include "core/delay_network_on.h"
+#include "core/huge_pages.h"
 #include "core/kernel_chooser.h"
 #include "core/kernels/scalar_kernels.h"
 #include "core/target_table.h"
@@ -83,6 +84,7 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
   shape.outputsAligned = (reinterpret_cast<std::uintptr_t>(call.Y) & 7) == 0;
 
   const KernelChoice choice = chooseKernel(table, asked, shape, askProcessor);
+  adviseCallPages(call, shape, choice, s, y, systemPageAdvice());
   switch (choice.kernel) {
     case generalKernel: runGeneralKernel(call, shape, s, y); break;
     case lineKernel: runLineKernel(call, shape, choice, s, y); break;
