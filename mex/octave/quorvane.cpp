@@ -11,8 +11,9 @@
 // Everything this function takes (the delay array, the outputs and the
 // loop's two scratch blocks) is owned by Octave arrays or smart pointers and
 // taken before the loop runs, so a failure anywhere leaks nothing and never
-// unwinds through the loop. The scratch blocks are left uninitialised: the
-// loop touches only what it uses of them.
+// unwinds through the loop. The scratch blocks are left uninitialised and
+// sized as the loop uses them (delays taken as at most N): it touches only
+// what it uses of them.
 //
 // The function keeps no state between calls; the loop throws nothing.
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <octave/oct.h>
 
 #include "core/delay_network.h"
+#include "core/history_use.h"
 #include "mex/arguments.h"
 #include "quorvane_help.h"
 
@@ -46,6 +48,40 @@ ArgumentView viewOf(const octave_value &value, NDArray &holder) {
     v.real = static_cast<const NDArray &>(holder).data();
   }
   return v;
+}
+
+// The allocator an Array<double> frees its elements with: std::allocator,
+// or std::pmr::polymorphic_allocator where Octave was built with it.
+template <typename>
+struct AllocatorOf;
+template <typename T, typename Alloc>
+struct AllocatorOf<Array<T, Alloc>> {
+  typedef Alloc type;
+};
+typedef AllocatorOf<Array<double>>::type ElementAllocator;
+typedef std::allocator_traits<ElementAllocator> ElementTraits;
+
+// A rows x cols matrix whose elements are left as the allocator gives
+// them. Array (T *ptr, const dim_vector&, const Alloc&) takes ownership of
+// a block from the array's own allocator, which its destructor frees it
+// with: liboctave's Array.h has it in Octave 7 (checked on 7.3.0), the
+// oldest the package builds on. Its other constructors value-initialise
+// every element, that is, write zeros.
+NDArray unfilledMatrix(octave_idx_type rows, octave_idx_type cols) {
+  const dim_vector dims(rows, cols);
+  const std::size_t count = static_cast<std::size_t>(dims.safe_numel());
+  ElementAllocator allocator;
+  struct Release {
+    ElementAllocator allocator;
+    std::size_t count;
+    void operator()(double *block) { ElementTraits::deallocate(allocator, block, count); }
+  };
+  // Owned here until the array holds it, in case making the array throws.
+  std::unique_ptr<double, Release> block(ElementTraits::allocate(allocator, count),
+                                         Release{allocator, count});
+  const Array<double> array(block.get(), dims, allocator);
+  block.release();
+  return NDArray(array);
 }
 
 }  // namespace
@@ -73,18 +109,18 @@ DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
       call);
   if (problem) error("quorvane: %s", problem);
 
-  // New Octave arrays hold +0 throughout, as the loop expects of both
-  // outputs. (Most of an output's cost is the system's first touch of its
-  // fresh pages, which filling only moves earlier: an unfilled Y measured
-  // no faster.)
-  NDArray Y(dim_vector(call.N, call.L));
+  // Y is left unfilled, as the loop writes every element of it: most of a
+  // new array's cost is the system's first touch of its fresh pages, and
+  // Octave's own constructors fill it with zeros, one touch the loop would
+  // only repeat. ysum is a sum onto +0, so it keeps Octave's zeros.
+  NDArray Y = unfilledMatrix(call.N, call.L);
   NDArray ysum;
   if (nlhs == 2) ysum = NDArray(dim_vector(call.N, 1), 0.0);
 
-  const std::size_t scratch =
-      delayNetworkScratchBytes(call.N, call.L, call.d, call.Nb, call.Na) / sizeof(double);
-  std::unique_ptr<double[]> s(new double[scratch]);
-  std::unique_ptr<double[]> y(new double[scratch]);
+  // The scratch as the loop uses it: delays past N cost it nothing.
+  const HistoryUse use = historyUse(call.N, call.L, call.d, call.Nb, call.Na);
+  std::unique_ptr<double[]> s(new double[use.sBytes / sizeof(double)]);
+  std::unique_ptr<double[]> y(new double[use.yBytes / sizeof(double)]);
 
   runDelayNetworkInScratch(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a, call.Na, call.A,
                            Y.fortran_vec(), nlhs == 2 ? ysum.fortran_vec() : nullptr, s.get(),
@@ -226,6 +262,26 @@ and long enough for the block kernels, and one has no samples.
 %!   same_bits (ysum, ysumr);
 %!   same_bits (quorvane (x, m', b, a, A), Yr);
 %! endfor
+
+A delay far past the signal costs no scratch: with 10 samples, a delay of
+10^8 reads only the lead-in's zeros, as one of 10 does, and the loop and
+its scratch take it as 10 (the blocks of the delay as given would be
+12.8 GB each).
+%!test
+%! rand ("seed", 30);
+%! L = 16;
+%! N = 10;
+%! x = 2 * rand (N, L) - 1;
+%! m = 3 + (0:L-1);
+%! m(7) = 1e8;
+%! b = 2 * rand (L, 2) - 1;
+%! a = [1 + rand(L, 1), 0.4 * rand(L, 1) - 0.2];
+%! A = (2 * rand (L) - 1) / L;
+%! [Y, ysum] = quorvane (x, m, b, a, A);
+%! m(7) = N;
+%! [Yr, ysumr] = reference_fdn (x, m, b, a, A);
+%! same_bits (Y, Yr);
+%! same_bits (ysum, ysumr);
 
 Special values travel by IEEE rules; a complex x counts with its real part;
 a sixth and seventh argument of any kind are never read.
