@@ -29,18 +29,17 @@ HugePageAdvice adviseHugePages(void *block, std::size_t bytes, PageAdvice advise
   return advice;
 }
 
-CallPageAdvice adviseCallPages(const NetworkCall &call, const NetworkShape &shape,
-                               const KernelChoice &choice, double *s, double *y,
-                               PageAdvice advise) {
+CallPageAdvice adviseBlocks(const NetworkCall &call, const NetworkShape &shape, bool histories,
+                            double *s, double *y, PageAdvice advise) {
   const std::size_t N = static_cast<std::size_t>(shape.N);
   const std::size_t L = static_cast<std::size_t>(shape.L);
   CallPageAdvice advice = {};
   advice.Y = adviseHugePages(call.Y, 8 * N * L, advise);
   advice.ysum = adviseHugePages(call.ysum, 8 * N, advise);
-  if (choice.kernel == generalKernel) {
-    const std::size_t histories = 8 * L * static_cast<std::size_t>(shape.T);
-    advice.s = adviseHugePages(s, histories, advise);
-    advice.y = adviseHugePages(y, histories, advise);
+  if (histories) {
+    const std::size_t bytes = 8 * L * static_cast<std::size_t>(shape.T);
+    advice.s = adviseHugePages(s, bytes, advise);
+    advice.y = adviseHugePages(y, bytes, advise);
   }
   return advice;
 }

@@ -56,11 +56,24 @@ HugePageAdvice adviseHugePages(void *block, std::size_t bytes, PageAdvice advise
 // general kernel, the one kernel that writes its whole histories (the
 // others keep rings of a few kilobytes in them, which a huge page would
 // only make dearer to touch). s and y are the call's two scratch blocks.
+// adviseBlocks gives the advice, the histories too where asked.
 struct CallPageAdvice {
   HugePageAdvice Y, ysum, s, y;
 };
-CallPageAdvice adviseCallPages(const NetworkCall &call, const NetworkShape &shape,
-                               const KernelChoice &choice, double *s, double *y, PageAdvice advise);
+CallPageAdvice adviseBlocks(const NetworkCall &call, const NetworkShape &shape, bool histories,
+                            double *s, double *y, PageAdvice advise);
+// Inline up to the small calls' way out, which then costs them nothing: no
+// block of less than a huge page holds a whole one, and the histories
+// (T > N) are at least as long as Y, Y at least as long as ysum.
+inline CallPageAdvice adviseCallPages(const NetworkCall &call, const NetworkShape &shape,
+                                      const KernelChoice &choice, double *s, double *y,
+                                      PageAdvice advise) {
+  const bool histories = choice.kernel == generalKernel;
+  const std::size_t rows = static_cast<std::size_t>(histories ? shape.T : shape.N);
+  const std::size_t columns = static_cast<std::size_t>(shape.L > 1 ? shape.L : 1);
+  if (8 * rows * columns < hugePageBytes) return CallPageAdvice();
+  return adviseBlocks(call, shape, histories, s, y, advise);
+}
 
 // madvise(MADV_HUGEPAGE) on Linux; null on every other system, where
 // nothing is advised.
