@@ -3,6 +3,7 @@
 // on whole huge pages, aligned or not, keep the reference's bits with the
 // system's own advice taken.
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <random>
