@@ -14,6 +14,14 @@
 // page saves), and memory already touched is not slowed by it (64 MB
 // rewritten in 2.03 ms with the advice and without).
 //
+// What the advice leaves behind: the range keeps its flag after the call,
+// so where the host keeps that memory mapped and reuses it, the system may
+// later gather it into huge pages again (up to the block's size, which
+// the call had resident anyway); and with the system's "defrag" setting
+// at "madvise" (the default), a first touch may wait for the system to
+// compact memory when no free huge page is left. Both are the system's
+// settings to change.
+//
 // The system call is a parameter, so that a kernel refusing the advice can
 // be played by the tests: a refusal (no transparent huge pages in that
 // kernel, an old kernel, anything) is ignored, as the advice is only
