@@ -64,12 +64,15 @@ const std::vector<BenchCase> &renderCases() {
 }
 
 // One line of two samples takes the general kernel in either loop, so the
-// difference is the call's own cost; four lines of 16 samples take the
-// baseline target's per-sample kernel without asking the processor.
+// difference is the call's own cost; four lines of 16 samples and 16 of 64
+// take the baseline target's per-sample kernel without asking the
+// processor; 16 lines of 1024 ask it, and run on the widest row.
 const std::vector<BenchCase> &smallCallCases() {
   static const std::vector<BenchCase> cases = {
       {1, 2, DelayPattern::odd, 2},
       {4, 2, DelayPattern::odd, 16},
+      {16, 2, DelayPattern::odd, 64},
+      {16, 2, DelayPattern::odd, 1024},
   };
   return cases;
 }

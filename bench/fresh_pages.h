@@ -1,8 +1,8 @@
 // Memory as a host hands it to a call it creates it for: zeroed pages the
 // process has never touched, so the first write to each page waits for the
 // system to find and clear one. Mapped afresh for every render and
-// unmapped after it, and left to the system as it hands them out: how the
-// host's memory is mapped is not the loop's to change.
+// unmapped after it, as the system hands them out: what the loop asks of
+// them (huge pages on Linux, core/huge_pages.h) it asks itself.
 #ifndef QUORVANE_BENCH_FRESH_PAGES_H
 #define QUORVANE_BENCH_FRESH_PAGES_H
 

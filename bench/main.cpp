@@ -21,7 +21,11 @@
 #include "bench/bench_network.h"
 #include "bench/floors/floors.h"
 #include "bench/fresh_pages.h"
+#ifdef QUORVANE_BENCH_HOST_CALLS
+#include "bench/host_calls.h"
+#endif
 #include "bench/loops.h"
+#include "bench/page_floor.h"
 #include "bench/peak_memory.h"
 #include "bench/renders.h"
 
@@ -71,9 +75,18 @@ int main(int argc, char **argv) {
     benchmark::AddCustomContext("delays " + caseName(c), delaysText(c));
 
   registerPeak(loops);
+  registerPageFloors();
+#ifdef QUORVANE_BENCH_HOST_CALLS
+  const bool hostCalls = loadHostModule();
+#endif
   for (const BenchCase &c : smallCallCases()) registerSmallCalls(c, loops);
   for (const BenchCase &c : renderCases()) {
     registerRenders(c, loops);
+#ifdef QUORVANE_BENCH_HOST_CALLS
+    for (const Loop &loop : loops)
+      if (hostCalls && !loop.straightforward && loop.asked == fastestTarget)
+        registerHostCall(c, loop);
+#endif
     registerFloors(c, loops);
   }
   benchmark::RunSpecifiedBenchmarks();

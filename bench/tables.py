@@ -101,6 +101,40 @@ def main(path):
                       fmt("%+.0f", cost), "n/a" if cost is None else ("yes" if cost <= 1000 else "NO"),
                       same_bits(name, f"small/{m[1]}/straightforward"), run.get("label", "")])
 
+    # The call as a MATLAB user times it (the module through the stand-in
+    # host, fresh outputs) beside the same call warm and the
+    # straightforward loop, cold and warm.
+    calls = []
+    for name, host_run in runs.items():
+        m = re.fullmatch(r"host/(.*)/quorvane", name)
+        if not m:
+            continue
+        case = m[1]
+        L, order = (int(v) for v in re.match(r"L:(\d+)/order:(\d+)", case).groups())
+        host = ns(host_run)
+        warm, ref_cold, ref_warm = (ns(runs.get(f"render/{case}/{l}")) for l in
+                                    ("quorvane/warm", "straightforward/cold", "straightforward/warm"))
+        bits = "NO" if name in errors else same_bits(name)
+        calls.append([str(L), str(order), context.get("delays " + case, case), fmt("%.1f", host),
+                      fmt("%.1f", warm), fmt("%.2fx", ratio(host, warm)),
+                      "n/a" if ratio(host, warm) is None else ("yes" if host <= 1.5 * warm else "NO"),
+                      fmt("%.1f", ref_cold), fmt("%.1fx", ratio(ref_cold, host)), fmt("%.1f", ref_warm),
+                      fmt("%.1fx", ratio(ref_warm, warm)), bits, host_run.get("label", "")])
+
+    page_rows = []
+    for name, run in runs.items():
+        m = re.fullmatch(r"fresh_pages/MB:(\d+)/4k", name)
+        if not m:
+            continue
+        small_pages, huge_pages = ns(run, "per_megabyte"), ns(runs.get(f"fresh_pages/MB:{m[1]}/huge"), "per_megabyte")
+        page_rows.append([m[1], fmt("%.0f", small_pages / 1e3 if small_pages else None),
+                      fmt("%.0f", huge_pages / 1e3 if huge_pages else None),
+                      fmt("%.1fx", ratio(small_pages, huge_pages))])
+
+    # The huge-page rate of the largest block timed, per byte of pages touched.
+    huge_rate = next((ns(runs[n], "per_megabyte") for n in sorted(
+        (n for n in runs if re.fullmatch(r"fresh_pages/MB:\d+/huge", n)),
+        key=lambda n: -int(re.search(r"MB:(\d+)", n)[1]))), None)
     speed, bounds = [], []
     for name, warm_run in runs.items():
         m = re.fullmatch(r"render/(.*)/([^/]+)/warm", name)
@@ -135,6 +169,7 @@ def main(path):
             fmt("%.1f", ref_cold), fmt("%.1f", cold), fmt("%.1fx", ratio(ref_cold, cold)),
             " / ".join(fmt("%.1f MB", p * page / 1e6 if p is not None else None) for p in pages),
             fmt("%.1f", pages[1] * fresh_page / N if pages[1] is not None and fresh_page else None),
+            fmt("%.1f", pages[1] * page / 2**20 * huge_rate / N if pages[1] is not None and huge_rate else None),
             fmt("%.1f", cold - warm if cold is not None else None), bits, warm_run.get("label", "")])
         bound = 1.1 * (8 * (N * L + 2 * L * order + L * L) + 4 * L + 8 * (N * L + N))
         rss, ref_rss = warm_run.get("peak_rss"), ref_warm_run.get("peak_rss")
@@ -153,6 +188,15 @@ def main(path):
     print(f"Machine: {context.get('processor', 'unknown')}; the widest target it runs: "
           f"{context.get('widest_target', 'unknown')}. Each render is the fastest of {repetitions} "
           f"repetition{'s' if repetitions != 1 else ''}, each floor of 5 single runs.\n")
+    print("Calls as users time them: the shipped module through the stand-in MEX host, its outputs "
+          "created by the call on fresh zeroed pages and its scratch from the host, against the same "
+          "network warm (outputs and scratch resident), ns per sample:\n")
+    print(table(["L", "Nb = Na", "delays", "quorvane call (host, cold)", "quorvane warm", "cold / warm",
+                 "within 1.5x", "straightforward cold", "speed-up cold", "straightforward warm",
+                 "speed-up warm", "same bits", "what ran (the same chooser in process)"], calls))
+    print("\nThe first write of fresh memory, one double a 4 kB page, us per MB (fastest of 5):\n")
+    print(table(["MB", "4 kB pages", "huge pages advised", "gain"], page_rows))
+    print()
     print("Small calls, per call (outputs made by calloc and scratch by malloc for each call, "
           "both loops alike):\n")
     print(table(["network", "loop", "straightforward ns/call", "quorvane ns/call", "fixed cost ns/call",
@@ -161,7 +205,8 @@ def main(path):
     print(table(["L", "Nb = Na", "delays", "loop", "straightforward warm ns/sample",
                  "quorvane warm ns/sample", "speed-up warm", "goal (warm)", "straightforward cold ns/sample",
                  "quorvane cold ns/sample", "speed-up cold", "fresh pages touched, straightforward / quorvane",
-                 "fresh-pages floor, quorvane ns/sample", "quorvane cold - warm ns/sample", "same bits",
+                 "fresh-pages floor in 4 kB pages, quorvane ns/sample",
+                 "fresh-pages floor in huge pages, quorvane ns/sample", "quorvane cold - warm ns/sample", "same bits",
                  "what ran"], speed))
     print("\nWhat bounds each render:\n")
     print(table(["L", "Nb = Na", "delays", "loop", "real-time factor", "multiply-adds/s",

@@ -24,6 +24,8 @@
 #include "core/delay_network.h"
 
 #include "core/delay_network_on.h"
+#include "core/history_use.h"
+#include "core/huge_pages.h"
 #include "core/kernel_chooser.h"
 #include "core/kernels/scalar_kernels.h"
 #include "core/network_call.h"
@@ -31,13 +33,6 @@
 #include "core/targets/processor_support.h"
 
 namespace {
-
-std::int32_t largestDelay(std::int32_t L, const std::int32_t *d) {
-  std::int32_t D = 0;
-  for (std::int32_t j = 0; j < L; ++j)
-    if (d[j] > D) D = d[j];
-  return D;
-}
 
 // Doubles in each block: L*T for the network as given.
 std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d, std::int32_t Nb,
@@ -58,25 +53,18 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
   shape.Nb = Nb;
   shape.Na = Na;
   shape.d = d;
-  const std::int32_t D = largestDelay(L, d);
-  const std::int32_t filterLength = Nb > Na ? Nb : Na;
-
-  // A line whose delay is N or more reads nothing but the lead-in's +0 for
-  // every sample, and the results do not depend on the lead-in's length
-  // (only on where the signal starts within it): so each delay is taken as
-  // at most N, and P and T follow from those. The products of such a
-  // line's coefficients with the +0 it reads are still formed (inf * 0 is
-  // NaN), only from a shorter lead-in; and a call touches the blocks only
-  // as far as its work needs, whatever the delays. When that changes any
-  // delay, the block s has room past the shortened histories (at least one
-  // double per line), where the delays as used are kept: nothing else may
-  // be allocated.
-  // A history keeps the delays as given: what later blocks read is there.
+  // Each delay taken as at most N (history_use.h), and the histories as
+  // long as those make them: the products of a clamped line's
+  // coefficients with the +0 it reads are still formed (inf * 0 is NaN),
+  // only from a shorter lead-in. Where a delay is clamped, s keeps the
+  // delays as used past the histories: nothing else may be allocated. A
+  // history keeps the delays as given: what later blocks read is there.
   shape.carriesHistory = call.historyIn != nullptr || call.historyOut != nullptr;
-  shape.D = D > N && !shape.carriesHistory ? N : D;
-  shape.P = filterLength + shape.D;
-  shape.T = N + shape.P;
-  if (shape.D < D) {
+  const HistoryUse use = historyUse(N, L, d, Nb, Na, shape.carriesHistory);
+  shape.D = use.D;
+  shape.P = use.P;
+  shape.T = use.T;
+  if (use.clamped) {
     std::int32_t *clamped = reinterpret_cast<std::int32_t *>(
         s + static_cast<std::size_t>(L) * static_cast<std::size_t>(shape.T));
     for (std::int32_t j = 0; j < L; ++j) clamped[j] = d[j] > N ? N : d[j];
@@ -88,6 +76,7 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
   shape.outputsAligned = (reinterpret_cast<std::uintptr_t>(call.Y) & 7) == 0;
 
   const KernelChoice choice = chooseKernel(table, asked, shape, askProcessor);
+  adviseCallPages(call, shape, choice, s, y, systemPageAdvice());
   switch (choice.kernel) {
     case generalKernel: runGeneralKernel(call, shape, s, y); break;
     case lineKernel: runLineKernel(call, shape, choice, s, y); break;

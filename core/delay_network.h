@@ -57,8 +57,9 @@ void runDelayNetworkWithHistory(const double *x, std::int32_t N, std::int32_t L,
 
 // The same on scratch the caller already holds, for hosts whose allocation
 // reports failure by unwinding (and so must take all memory before the loop
-// runs): s and y are each delayNetworkScratchBytes bytes, their contents
-// undefined; nothing is allocated or released.
+// runs): s and y are each delayNetworkScratchBytes bytes, or as few as the
+// call uses (core/history_use.h), their contents undefined; nothing is
+// allocated or released.
 std::size_t delayNetworkScratchBytes(std::int32_t N, std::int32_t L, const std::int32_t *d,
                                      std::int32_t Nb, std::int32_t Na);
 void runDelayNetworkInScratch(const double *x, std::int32_t N, std::int32_t L,

@@ -63,10 +63,18 @@ const std::int32_t mixedFewestLines = 24;
 // would not stay there for the caller anyway.
 const std::int64_t streamingOutputBytes = std::int64_t(8) << 20;
 
-// An ordinary call asks the processor (three cpuid, about 1 us each in a
-// virtual machine) only for networks of at least this many products
-// (N*L*(Nb + Na - 1 + L)): below it a wider target cannot win the
-// question's cost back, and the baseline row runs.
-const std::int64_t askingProducts = 16384;
+// An ordinary call asks the processor (two cpuid, 3.4 us each on a Zen 5
+// class VM, 6.7 us the question) only for networks of at least this many
+// products (N*L*(Nb + Na - 1 + L)): below it a wider row cannot win the
+// question's cost back, and the baseline row runs. Measured there, each
+// call with its outputs made and freed, the AVX2 or AVX-512 row's gain
+// over SSE2 with the question left out: 16 lines of odd delays
+// 77,824 products 3.0 us, 155,648 products 8.1-8.4 us; 16 lines of
+// 501-3001 77,824 products 3.4-4.3 us, 311,296 20-23 us; 32 lines 143,360
+// products 4.7-6.0 us, 286,720 13-17 us; 64 lines 137,216 products
+// 4.8-6.4 us, 274,432 11-14 us; 8 lines 180,224 products 7.2 us. Up to 4
+// lines the wider rows gain nothing at any of these sizes (-1.2 to +0.7
+// us up to 114,688 products).
+const std::int64_t askingProducts = 150000;
 
 #endif

@@ -1,10 +1,11 @@
 % The call as an Octave user times it: the benchmark's 16-line, 10 s,
 % first-order network through the Octave package, through the MEX build
 % of the same sources, and through the C++ loop with fresh outputs (the
-% program RENDER_PROGRAM), all in this one run, fastest of RENDERS each.
-% Every call must give the same bits. Prints the three times and the two
-% targets: the package within 1.3 times the C++ render, and at least 1.7
-% times faster than the MEX build.
+% program RENDER_PROGRAM, which also times the loop warm, into outputs
+% already in use), all in this one run, fastest of RENDERS each. Every
+% call must give the same bits. Prints the times and the three targets:
+% the package within 1.5 times the loop warm and 1.3 times the C++ render
+% with fresh outputs, and at least 1.7 times faster than the MEX build.
 %
 %   octave_speed(render_program, work_dir, renders)
 % with the package loaded and the MEX build on the path as quorvane_via_mex.
@@ -47,6 +48,7 @@ function octave_speed(render_program, work_dir, renders)
   Y_cpp = reshape(fread(f, N * L, 'double'), N, L);
   ysum_cpp = fread(f, N, 'double');
   cpp = fread(f, 1, 'double') * 1e-9 * N;
+  cpp_warm = fread(f, 1, 'double') * 1e-9 * N;
   fclose(f);
 
   same = same_bits(Y_package, Y_cpp) && same_bits(ysum_package, ysum_cpp) ...
@@ -56,9 +58,12 @@ function octave_speed(render_program, work_dir, renders)
   printf('\nIn Octave %s: %d lines, %d samples, first order, fastest of %d, outputs made by each call\n', ...
          version(), L, N, renders);
   printf('| call | ns/sample |\n|---|---|\n');
+  printf('| C++ loop, warm (outputs in use) | %.1f |\n', ns(cpp_warm));
   printf('| C++ loop, fresh outputs | %.1f |\n', ns(cpp));
   printf('| Octave package (quorvane.oct) | %.1f |\n', ns(package));
   printf('| Octave MEX build (quorvane.mex) | %.1f |\n', ns(mex));
+  printf('package / C++ warm: %.2fx (target at most 1.5x: %s)\n', package / cpp_warm, ...
+         verdict(package / cpp_warm <= 1.5));
   printf('package / C++: %.2fx (target at most 1.3x: %s)\n', package / cpp, ...
          verdict(package / cpp <= 1.3));
   printf('MEX build / package: %.2fx (target at least 1.7x: %s)\n', mex / package, ...

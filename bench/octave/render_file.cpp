@@ -2,14 +2,16 @@
 // wrote to a file, through runDelayNetwork, the way a host calls it (fresh
 // zeroed outputs for each render, scratch from malloc), and writes back the
 // outputs and the fastest render's time, for Octave to compare bits and
-// times with its own calls of the same network.
+// times with its own calls of the same network; and the same renders warm,
+// into outputs already in use: the loop's own time.
 //
 //   quorvane_render_file NETWORK OUTPUTS RENDERS
 //
 // NETWORK: int32 N, L, Nb, Na, then doubles x (N x L), int32 delays (L),
 // doubles b (L x Nb), a (L x Na), A (L x L), all column-major.
 // OUTPUTS: doubles Y (N x L), ysum (N), then the fastest render in ns per
-// sample.
+// sample with fresh outputs, then the fastest warm (into the outputs of the
+// render before, ysum set back to +0 untimed).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -84,15 +86,31 @@ int main(int argc, char **argv) {
     releaseFreshOutputs(out);
   }
 
+  double bestWarm = std::numeric_limits<double>::infinity();
+  std::vector<double> warmY(Y.size()), warmSum(ysum.size());
+  for (int r = 0; r <= renders; ++r) {  // the first only makes them resident
+    std::memset(warmSum.data(), 0, 8 * warmSum.size());
+    const auto start = std::chrono::steady_clock::now();
+    runDelayNetwork(x.data(), N, L, d.data(), b.data(), Nb, a.data(), Na, A.data(), warmY.data(),
+                    warmSum.data(), takeScratch, std::free);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (r > 0 && took.count() < bestWarm) bestWarm = took.count();
+  }
+  if (std::memcmp(warmY.data(), Y.data(), 8 * Y.size()) != 0 ||
+      std::memcmp(warmSum.data(), ysum.data(), 8 * ysum.size()) != 0) {
+    std::fprintf(stderr, "warm and fresh renders differ\n");
+    return 1;
+  }
+
   std::FILE *outFile = std::fopen(argv[2], "wb");
   if (!outFile) {
     std::perror(argv[2]);
     return 1;
   }
-  const double nsPerSample = 1e9 * best / (N > 0 ? N : 1);
+  const double nsPerSample[2] = {1e9 * best / (N > 0 ? N : 1), 1e9 * bestWarm / (N > 0 ? N : 1)};
   ok = std::fwrite(Y.data(), 8, Y.size(), outFile) == Y.size() &&
        std::fwrite(ysum.data(), 8, ysum.size(), outFile) == ysum.size() &&
-       std::fwrite(&nsPerSample, 8, 1, outFile) == 1;
+       std::fwrite(nsPerSample, 8, 2, outFile) == 2;
   ok = std::fclose(outFile) == 0 && ok;
   return ok ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 // rows. The kernel chooser asks at most once a call, and only when a row
 // that needs more than the baseline could change its choice: nothing is
 // cached, since the module keeps no state, and in a virtual machine each
-// cpuid traps to the hypervisor (about 1 us).
+// cpuid traps to the hypervisor (1 to 3.5 us): it asks two at most.
 #ifndef QUORVANE_CORE_TARGETS_PROCESSOR_SUPPORT_H
 #define QUORVANE_CORE_TARGETS_PROCESSOR_SUPPORT_H
 

@@ -16,6 +16,7 @@
 #include <octave/oct.h>
 
 #include "core/delay_network.h"
+#include "core/history_use.h"
 #include "mex/arguments.h"
 
 namespace octave_network {
@@ -66,16 +67,52 @@ inline void checkNetwork(const char *function, const octave_value_list &args,
   if (problem) error("%s: %s", function, problem);
 }
 
+// The allocator an Array<double> frees its elements with: std::allocator,
+// or std::pmr::polymorphic_allocator where Octave was built with it.
+template <typename>
+struct AllocatorOf;
+template <typename T, typename Alloc>
+struct AllocatorOf<Array<T, Alloc>> {
+  typedef Alloc type;
+};
+typedef AllocatorOf<Array<double>>::type ElementAllocator;
+typedef std::allocator_traits<ElementAllocator> ElementTraits;
+
+// A rows x cols matrix whose elements are left as the allocator gives
+// them. Array (T *ptr, const dim_vector&, const Alloc&) takes ownership of
+// a block from the array's own allocator, which its destructor frees it
+// with: liboctave's Array.h has it in Octave 7 (checked on 7.3.0), the
+// oldest the package builds on. Its other constructors value-initialise
+// every element, that is, write zeros.
+inline NDArray unfilledMatrix(octave_idx_type rows, octave_idx_type cols) {
+  const dim_vector dims(rows, cols);
+  const std::size_t count = static_cast<std::size_t>(dims.safe_numel());
+  ElementAllocator allocator;
+  struct Release {
+    ElementAllocator allocator;
+    std::size_t count;
+    void operator()(double *block) { ElementTraits::deallocate(allocator, block, count); }
+  };
+  // Owned here until the array holds it, in case making the array throws.
+  std::unique_ptr<double, Release> block(ElementTraits::allocate(allocator, count),
+                                         Release{allocator, count});
+  const Array<double> array(block.get(), dims, allocator);
+  block.release();
+  return NDArray(array);
+}
+
 // The loop's two scratch blocks (the input and the output histories),
 // taken before the loop runs, so that it never unwinds through the loop.
-// They are left uninitialised: the loop touches only what it uses of them.
+// They are left uninitialised and sized as the loop uses them
+// (history_use.h): a call that keeps its delays as given (one carrying a
+// history) needs them whole, any other takes each delay as at most N, so a
+// delay far past the signal costs its scratch nothing.
 struct Scratch {
   std::unique_ptr<double[]> s, y;
-  explicit Scratch(const CheckedCall &call) {
-    const std::size_t doubles =
-        delayNetworkScratchBytes(call.N, call.L, call.d, call.Nb, call.Na) / sizeof(double);
-    s.reset(new double[doubles]);
-    y.reset(new double[doubles]);
+  Scratch(const CheckedCall &call, bool keepDelays) {
+    const HistoryUse use = historyUse(call.N, call.L, call.d, call.Nb, call.Na, keepDelays);
+    s.reset(new double[use.sBytes / sizeof(double)]);
+    y.reset(new double[use.yBytes / sizeof(double)]);
   }
 };
 

@@ -11,8 +11,9 @@
 // Everything this function takes (the delay array, the outputs and the
 // loop's two scratch blocks) is owned by Octave arrays or smart pointers and
 // taken before the loop runs, so a failure anywhere leaks nothing and never
-// unwinds through the loop. The scratch blocks are left uninitialised: the
-// loop touches only what it uses of them.
+// unwinds through the loop. The scratch blocks are left uninitialised and
+// sized as the loop uses them (delays taken as at most N): it touches only
+// what it uses of them.
 //
 // The function keeps no state between calls; the loop throws nothing.
 #include <octave/oct.h>
@@ -31,15 +32,15 @@ DEFUN_DLD(quorvane, args, nargout, quorvaneHelp) {
   octave_network::checkNetwork("quorvane", args, net);
   const CheckedCall &call = net.call;
 
-  // New Octave arrays hold +0 throughout, as the loop expects of both
-  // outputs. (Most of an output's cost is the system's first touch of its
-  // fresh pages, which filling only moves earlier: an unfilled Y measured
-  // no faster.)
-  NDArray Y(dim_vector(call.N, call.L));
+  // Y is left unfilled, as the loop writes every element of it: most of a
+  // new array's cost is the system's first touch of its fresh pages, and
+  // Octave's own constructors fill it with zeros, one touch the loop would
+  // only repeat. ysum is a sum onto +0, so it keeps Octave's zeros.
+  NDArray Y = octave_network::unfilledMatrix(call.N, call.L);
   NDArray ysum;
   if (nlhs == 2) ysum = NDArray(dim_vector(call.N, 1), 0.0);
 
-  const octave_network::Scratch scratch(call);
+  const octave_network::Scratch scratch(call, false);
   runDelayNetworkInScratch(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a, call.Na, call.A,
                            Y.fortran_vec(), nlhs == 2 ? ysum.fortran_vec() : nullptr,
                            scratch.s.get(), scratch.y.get());
@@ -187,6 +188,26 @@ and long enough for the block kernels, and one has no samples.
 %!   same_bits (ysum, ysumr);
 %!   same_bits (quorvane (x, m', b, a, A), Yr);
 %! endfor
+
+A delay far past the signal costs no scratch: with 10 samples, a delay of
+10^8 reads only the lead-in's zeros, as one of 10 does, and the loop and
+its scratch take it as 10 (the blocks of the delay as given would be
+12.8 GB each).
+%!test
+%! rand ("seed", 30);
+%! L = 16;
+%! N = 10;
+%! x = 2 * rand (N, L) - 1;
+%! m = 3 + (0:L-1);
+%! m(7) = 1e8;
+%! b = 2 * rand (L, 2) - 1;
+%! a = [1 + rand(L, 1), 0.4 * rand(L, 1) - 0.2];
+%! A = (2 * rand (L) - 1) / L;
+%! [Y, ysum] = quorvane (x, m, b, a, A);
+%! m(7) = N;
+%! [Yr, ysumr] = reference_fdn (x, m, b, a, A);
+%! same_bits (Y, Yr);
+%! same_bits (ysum, ysumr);
 
 Special values travel by IEEE rules; a complex x counts with its real part;
 a sixth and seventh argument of any kind are never read.

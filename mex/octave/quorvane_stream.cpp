@@ -36,7 +36,8 @@ DEFUN_DLD(quorvane_stream, args, nargout, quorvane_streamHelp) {
   if (const char *problem = checkStateArgument(nrhs == 6 ? &state : nullptr, call, &historyIn))
     error("quorvane_stream: %s", problem);
 
-  NDArray Y(dim_vector(call.N, call.L));
+  // Y unfilled, as the loop writes every element (network_arguments.h).
+  NDArray Y = octave_network::unfilledMatrix(call.N, call.L);
   NDArray ysum;
   if (nlhs >= 2) ysum = NDArray(dim_vector(call.N, 1), 0.0);
   NDArray stateOut;
@@ -47,7 +48,7 @@ DEFUN_DLD(quorvane_stream, args, nargout, quorvane_streamHelp) {
     historyOut = stateOut.fortran_vec() + stateHeaderLength(call.L);
   }
 
-  const octave_network::Scratch scratch(call);
+  const octave_network::Scratch scratch(call, true);
   runDelayNetworkWithHistoryInScratch(call.x, call.N, call.L, call.d, call.b, call.Nb, call.a,
                                       call.Na, call.A, Y.fortran_vec(),
                                       nlhs >= 2 ? ysum.fortran_vec() : nullptr, historyIn,

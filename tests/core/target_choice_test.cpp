@@ -85,8 +85,8 @@ struct ChoiceCase {
 const ChoiceCase choiceCases[] = {
     // Narrow networks go per sample to the widest row with a per-sample
     // kernel; the processor is asked once, whatever the rows that need it.
-    {"NarrowOnMid", fastest, allFeatures, 4800, 4, 0, 0, 400, 2, 2, true, mid4, sampleKernel, 1, 2, 0, false, 1},
-    {"NarrowWithoutFeatures", fastest, 0, 4800, 4, 0, 0, 400, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 1},
+    {"NarrowOnMid", fastest, allFeatures, 48000, 4, 0, 0, 400, 2, 2, true, mid4, sampleKernel, 1, 2, 0, false, 1},
+    {"NarrowWithoutFeatures", fastest, 0, 48000, 4, 0, 0, 400, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 1},
     {"TwelveLinesFromTwenty", fastest, allFeatures, 4800, 12, 0, 20, 400, 2, 2, true, mid4, sampleKernel, 3, 2, 0, false, 1},
     {"ThirdOrder", fastest, allFeatures, 4800, 8, 0, 0, 400, 4, 4, true, mid4, sampleKernel, 2, 4, 0, false, 1},
     {"UnequalOrders", fastest, allFeatures, 4800, 8, 0, 0, 400, 1, 2, true, mid4, sampleKernel, 2, 0, 0, false, 1},
@@ -114,7 +114,10 @@ const ChoiceCase choiceCases[] = {
     {"GeneralAsked", none, allFeatures, 4800, 8, 0, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
     {"GeneralAskedSingleLine", none, allFeatures, 4800, 1, 0, 10, 10, 2, 2, true, none, generalKernel, 0, 0, 0, false, 0},
     // Too little work to win a question's cost back: the baseline row.
+    // Two lines of 15000 samples are exactly askingProducts.
     {"SmallCallAsksNothing", fastest, allFeatures, 64, 4, 0, 0, 10, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 0},
+    {"JustBelowAskingAsksNothing", fastest, allFeatures, 14999, 2, 0, 0, 400, 2, 2, true, base2, sampleKernel, 1, 2, 0, false, 0},
+    {"AskingFromTheThreshold", fastest, allFeatures, 15000, 2, 0, 0, 400, 2, 2, true, mid4, sampleKernel, 1, 2, 0, false, 1},
     // Forced rows: the row itself where the processor has it, else the
     // next of its kind; stand-ins need nothing asked.
     {"ForcedMissingGivesWay", mid4, 0, 4800, 4, 0, 0, 400, 2, 2, true, base2, sampleKernel, 2, 2, 0, false, 1},
