@@ -31,7 +31,7 @@ struct RowSteps {
   static const int W = S::W;
   // Vectors of lines whose feedback sums one pass through the terms keeps
   // in registers, beside the broadcast output and a product.
-  static const int rowChunk = S::registers >= 16 ? 4 : 2;
+  static const int rowChunk = S::rowChunk;
 
   // Nothing passes from one sample to the next outside the rows.
   struct Carried {};

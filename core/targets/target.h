@@ -1,7 +1,8 @@
 // One row of the target table (core/target_table.cpp): an instruction set,
 // or portable lanes standing in for one, the kernels compiled for it, and
-// what its kernel configuration can run. The chooser reads these fields;
-// the row's run function only carries out what it chose.
+// what its kernel configuration can run, all from its entry
+// (core/targets/NAME.cpp). The chooser reads these fields; the row's run
+// function only carries out what it chose.
 #ifndef QUORVANE_CORE_TARGETS_TARGET_H
 #define QUORVANE_CORE_TARGETS_TARGET_H
 
@@ -30,6 +31,8 @@ struct Target {
   // per-sample kernel's (Nb = Na = 2 or 4) and the block recursion's
   // (Na = 2 or 4).
   bool sampleFixedOrders, blockFixedOrders;
+  // The fewest lines its mixed kernel takes (kernel_chooser.h).
+  std::int32_t mixedFewestLines;
   // Portable lanes with the width and register budget of a native row, so
   // that its kernel configuration runs on any machine. Reached only by
   // forcing; never chosen.

@@ -10,6 +10,13 @@ const TargetTable &targets() {
   return table;
 }
 
+std::int32_t mostMixedFewestLines() {
+  std::int32_t most = 0;
+  for (std::int32_t r = 0; r < targets().count; ++r)
+    if (targets().rows[r].mixedFewestLines > most) most = targets().rows[r].mixedFewestLines;
+  return most;
+}
+
 std::int32_t forcedTarget = noTarget;
 KernelChoice forcedChoice = {};
 

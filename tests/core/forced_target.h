@@ -14,6 +14,12 @@
 // The table of targets, as the loop sees it, with the portable stand-ins.
 const TargetTable &targets();
 
+// The most of the rows' mixedFewestLines: a network this wide with a few
+// short lines runs the mixed kernel on whichever row is forced. Inline, so
+// that it is set before the case tables of any file including this.
+std::int32_t mostMixedFewestLines();
+inline const std::int32_t mixedFewestLines = mostMixedFewestLines();
+
 // What the next runForced call asks for (a row, fastestTarget, or noTarget
 // for the general kernel), and the choice its last call reported.
 extern std::int32_t forcedTarget;
