@@ -19,6 +19,9 @@ struct Target {
   // (processor_support.h), or 0: a row that needs none is taken without
   // asking the processor anything.
   unsigned needs;
+  // The fewest lines its mixed kernel takes (kernel_chooser.h). Here, where
+  // the row has room, so that the table's rows keep their size.
+  std::int32_t mixedFewestLines;
   // Runs the network on the two blocks the loop took (s and y, 8*L*T bytes
   // each, contents undefined) as choice says: its per-sample or block
   // kernel, in the configuration chosen.
@@ -31,8 +34,6 @@ struct Target {
   // per-sample kernel's (Nb = Na = 2 or 4) and the block recursion's
   // (Na = 2 or 4).
   bool sampleFixedOrders, blockFixedOrders;
-  // The fewest lines its mixed kernel takes (kernel_chooser.h).
-  std::int32_t mixedFewestLines;
   // Portable lanes with the width and register budget of a native row, so
   // that its kernel configuration runs on any machine. Reached only by
   // forcing; never chosen.
