@@ -6,10 +6,13 @@
 #define QUORVANE_BENCH_FLOORS_FLOOR_BODY_INL_H
 
 #include "bench/floors/floor_set.h"
-#include "core/targets/entry_lanes-inl.h"
-#include "bench/floors/floor_loops-inl.h"
+#include "core/targets/entry_region.h"
 
+QUORVANE_ENTRY_BEGIN
+#include QUORVANE_ENTRY_LANES_INCLUDE
+#include "bench/floors/floor_loops-inl.h"
 namespace {
+typedef QUORVANE_ENTRY_LANE_TYPE EntryLanes;
 const int entryPeakChains = peakChains(Entry::registers);
 bool entryRecursion(const RecursionRun &r, std::int32_t Na) {
   return recursionFloor<EntryLanes>(r, Na);

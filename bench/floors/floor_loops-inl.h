@@ -8,6 +8,11 @@
 #ifndef QUORVANE_BENCH_FLOORS_FLOOR_LOOPS_INL_H
 #define QUORVANE_BENCH_FLOORS_FLOOR_LOOPS_INL_H
 
+#include <cstddef>
+#include <cstdint>
+
+#include "bench/floors/floor_set.h"
+
 namespace {
 
 #define FLOOR_UNROLLED _Pragma("GCC unroll 16")

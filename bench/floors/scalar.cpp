@@ -2,9 +2,9 @@
 // chain floor, which is scalar whatever ran; compiled for the baseline.
 #include <cstdint>
 
+#include "bench/floors/floor_loops-inl.h"
 #include "bench/floors/floor_set.h"
 #include "core/kernels/lanes_scalar-inl.h"
-#include "bench/floors/floor_loops-inl.h"
 
 namespace {
 // Sized to the 8 vector registers every target has at least.

@@ -2,8 +2,7 @@
 // once over a lane type S and compiled once per instruction set: the
 // helpers, numerator, recursion, transpose and outputs.
 //
-// Re-included once per instruction set (see lanes_scalar-inl.h); the lane
-// header for S comes first.
+// Re-included once per instruction set (see lanes_scalar-inl.h).
 #ifndef QUORVANE_CORE_KERNELS_BLOCK_STAGES_INL_H
 #define QUORVANE_CORE_KERNELS_BLOCK_STAGES_INL_H
 

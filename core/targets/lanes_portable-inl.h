@@ -11,6 +11,8 @@
 #ifndef QUORVANE_CORE_TARGETS_LANES_PORTABLE_INL_H
 #define QUORVANE_CORE_TARGETS_LANES_PORTABLE_INL_H
 
+#include <cstdint>
+
 namespace {
 
 template <int Width>

@@ -9,6 +9,8 @@
 #ifndef QUORVANE_CORE_TARGETS_LANES_VECTOR2_INL_H
 #define QUORVANE_CORE_TARGETS_LANES_VECTOR2_INL_H
 
+#include <cstdint>
+
 namespace {
 
 typedef double Double2 __attribute__((vector_size(16)));

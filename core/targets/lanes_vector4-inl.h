@@ -8,6 +8,8 @@
 #ifndef QUORVANE_CORE_TARGETS_LANES_VECTOR4_INL_H
 #define QUORVANE_CORE_TARGETS_LANES_VECTOR4_INL_H
 
+#include <cstdint>
+
 namespace {
 
 typedef double Double4 __attribute__((vector_size(32)));

@@ -6,6 +6,7 @@
 #ifndef QUORVANE_CORE_TARGETS_TARGET_BODY_INL_H
 #define QUORVANE_CORE_TARGETS_TARGET_BODY_INL_H
 
+#include "core/targets/entry_region.h"
 #include "core/targets/target.h"
 
 namespace {
@@ -22,10 +23,12 @@ struct BuiltEntry : Entry {
 
 }  // namespace
 
-#include "core/targets/entry_lanes-inl.h"
+QUORVANE_ENTRY_BEGIN
+#include QUORVANE_ENTRY_LANES_INCLUDE
 #include "core/kernels/target_kernels-inl.h"
-
 namespace {
+typedef QUORVANE_ENTRY_LANE_TYPE EntryLanes;
+static_assert(EntryLanes::W == Entry::lanes, "the entry's lanes are its lane type's");
 void runEntry(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
               double *s, double *y) {
   runTargetKernels<EntryLanes, BuiltEntry>(call, shape, choice, s, y);
