@@ -14,31 +14,27 @@ struct Entry {
   static const unsigned needs = processorAvx2;
   static const int lanes = 4;
 #if defined(__i386__)
-  // x86 has 8 vector registers: every number below is halved from the
-  // x86-64 one, so that the accumulators and the operands still fit.
-  static const int registers = 8;
-  static const int sampleVectors = 2, tileVectors = 2, tileLines = 2, recursionVectors = 2;
-  static const int rowChunk = 2;
+  // x86's 8 vector registers: each number they bound is half the x86-64
+  // one, so that accumulators and operands still fit.
+  static const int registers = 8, sampleVectors = 2, rowChunk = 2;
+  static const int tileVectors = 2, tileLines = 2, recursionVectors = 2;
 #else
   static const int registers = 16;
   // Narrow networks run per sample in up to four vectors of lines (16
   // lines): with a smallest delay below 16 samples blocks would be a few
   // samples long, and at 13 to 16 lines cost far more (ns a sample, delays
   // 0-400: 16 lines 318 in blocks against 69 per sample, 14 lines 308
-  // against 63, 16 lines third order 344 against 88).
-  static const int sampleVectors = 4;
+  // against 63, 16 lines third order 344 against 88). Networks wider than
+  // the registers but of short delays run per sample through rows, the
+  // feedback summed four vectors of lines a pass (17 lines, first order,
+  // smallest delay 0: 236 ns a sample against 747 in blocks; 64 lines 672
+  // against 2106).
+  static const int sampleVectors = 4, rowChunk = 4;
   // The block kernel's feedback tile: two vectors of samples by four
   // lines, eight accumulators, the broadcast gains and the outputs' loads
-  // beside them in 16 registers.
-  static const int tileVectors = 2, tileLines = 4;
-  // Up to four vectors of lines run their recursions side by side, so that
-  // four chains overlap their latencies.
-  static const int recursionVectors = 4;
-  // Networks wider than the registers but of short delays run per sample
-  // through rows, the feedback summed four vectors of lines a pass (17
-  // lines, first order, smallest delay 0: 236 ns a sample against 747 in
-  // blocks; 64 lines 672 against 2106).
-  static const int rowChunk = 4;
+  // beside them in 16 registers. Up to four vectors of lines run their
+  // recursions side by side, so that four chains overlap their latencies.
+  static const int tileVectors = 2, tileLines = 4, recursionVectors = 4;
 #endif
   // The copies with the filter lengths compiled in, where the build has
   // them (loop_hints.h): per sample for Nb = Na = 2 or 4, whose per-term
