@@ -14,11 +14,13 @@
 // The table of targets, as the loop sees it, with the portable stand-ins.
 const TargetTable &targets();
 
-// The most of the rows' mixedFewestLines: a network this wide with a few
-// short lines runs the mixed kernel on whichever row is forced. Inline, so
-// that it is set before the case tables of any file including this.
-std::int32_t mostMixedFewestLines();
-inline const std::int32_t mixedFewestLines = mostMixedFewestLines();
+// Over the rows' own mixedFewestLines: the most, so that a network this
+// wide with a few short lines runs the mixed kernel on whichever row is
+// forced, and the fewest, below which no row runs it. Inline, so that both
+// are set before the case tables of any file including this.
+std::int32_t mixedFewestLinesOverRows(bool most);
+inline const std::int32_t mixedFewestLines = mixedFewestLinesOverRows(true);
+inline const std::int32_t mixedFewestLinesOnAnyRow = mixedFewestLinesOverRows(false);
 
 // What the next runForced call asks for (a row, fastestTarget, or noTarget
 // for the general kernel), and the choice its last call reported.
