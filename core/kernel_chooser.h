@@ -23,10 +23,10 @@
 KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const NetworkShape &shape,
                           unsigned (*askProcessor)());
 
-// The thresholds that hold for every row, each with why; tests build
-// networks on either side of them. The measurements behind them are in the
-// commits that set them and in bench/RESULTS.md. A threshold measured on
-// one row is that row's, in its entry (core/targets/NAME.cpp).
+// The thresholds every row shares, each with why; tests build networks on
+// either side of them. The measurements behind them are in the commits
+// that set them and in bench/RESULTS.md. The mixed kernel's bound is each
+// row's own, in its entry (core/targets/NAME.cpp), with its measurement.
 
 // Below this many samples, setting any other kernel up costs more than the
 // general kernel saves.
