@@ -54,6 +54,6 @@ struct Entry {
 };
 }  // namespace
 
-#include QUORVANE_TARGET_BODY
+#include "core/targets/target_body-inl.h"
 
 #endif

@@ -46,6 +46,6 @@ struct Entry {
 // order (16 lines third order 41.5 against 34.4 ns a sample; 64 lines 269
 // against 220), with true divisions too.
 
-#include QUORVANE_TARGET_BODY
+#include "core/targets/target_body-inl.h"
 
 #endif

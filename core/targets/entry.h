@@ -1,5 +1,5 @@
 // What an entry (core/targets/NAME.cpp) is written with. An entry states,
-// then includes QUORVANE_TARGET_BODY:
+// then includes target_body-inl.h:
 //   QUORVANE_ENTRY               its name, a bare word: the row's name and
 //                                its functions' prefix (target_list.h)
 //   QUORVANE_ENTRY_ISA           the instruction set its code is compiled
@@ -10,18 +10,16 @@
 //   struct Entry                 its numbers, each with the measurement
 //                                behind it (target.h says what the row
 //                                makes of them)
-// The body is the kernels and the row (target_body-inl.h), unless a build
-// names another: the benchmark compiles every entry again with its floors
-// (bench/floors/floor_body-inl.h).
+// The body is the kernels and the row, unless a build names another in
+// QUORVANE_TARGET_BODY: the benchmark compiles every entry again with its
+// floors (bench/floors/floor_body-inl.h). A header named by a macro is
+// named in a #define of a NAME_HEADER, which the archives follow as they
+// follow an #include (build-support/archive_staging.cmake).
 #ifndef QUORVANE_CORE_TARGETS_ENTRY_H
 #define QUORVANE_CORE_TARGETS_ENTRY_H
 
 #include "core/kernels/loop_hints.h"
 #include "core/targets/processor_support.h"
-
-#ifndef QUORVANE_TARGET_BODY
-#define QUORVANE_TARGET_BODY "core/targets/target_body-inl.h"
-#endif
 
 #define QUORVANE_PASTE_NAMES(a, b) a##b
 #define QUORVANE_ENTRY_FUNCTION(entry, suffix) QUORVANE_PASTE_NAMES(entry, suffix)

@@ -25,6 +25,6 @@ struct Entry {
 };
 }  // namespace
 
-#include QUORVANE_TARGET_BODY
+#include "core/targets/target_body-inl.h"
 
 #endif

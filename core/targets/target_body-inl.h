@@ -3,8 +3,13 @@
 // compiled for the baseline, which may run on any processor. With
 // QUORVANE_STAND_IN, the same numbers on portable lanes, built into the
 // tests alone: a stand-in runs its entry's configuration by construction.
+// A build that names another body (QUORVANE_TARGET_BODY) gets that one.
 #ifndef QUORVANE_CORE_TARGETS_TARGET_BODY_INL_H
 #define QUORVANE_CORE_TARGETS_TARGET_BODY_INL_H
+
+#if defined(QUORVANE_TARGET_BODY)
+#include QUORVANE_TARGET_BODY
+#else
 
 #include "core/targets/entry_region.h"
 #include "core/targets/target.h"
@@ -60,5 +65,7 @@ Target QUORVANE_ENTRY_FUNCTION(QUORVANE_ENTRY, Target)() {
   row.standIn = standIn;
   return row;
 }
+
+#endif
 
 #endif
