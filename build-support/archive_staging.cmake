@@ -20,6 +20,8 @@ endfunction()
 # compiling them reads, and nothing a build of them leaves out (the tests'
 # stand-ins, say). Every include names its path from ROOT; one that names
 # no file there (a system header, or one a build writes) is not followed.
+# A header included through a macro is named where the macro is defined,
+# as `#define NAME_HEADER "path"`, and followed from there.
 function(quorvane_include_closure root out_var)
   set(pending ${ARGN})
   set(found)
@@ -29,9 +31,10 @@ function(quorvane_include_closure root out_var)
       continue()
     endif()
     list(APPEND found ${file})
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    set(named "^[ \t]*#[ \t]*(include|define[ \t]+[A-Z0-9_]+_HEADER)[ \t]*\"")
+    file(STRINGS ${file} lines REGEX "${named}")
     foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+      string(REGEX REPLACE "${named}([^\"]+)\".*" "\\2" name "${line}")
       if(EXISTS ${root}/${name})
         list(APPEND pending ${root}/${name})
       endif()

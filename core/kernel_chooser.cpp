@@ -23,10 +23,10 @@ bool takesPerSample(const Target &row, const NetworkShape &shape) {
   return sampleLayoutFits(shape, row.lanes);
 }
 
-// The long lines' shortest delay where the mixed kernel takes the
+// The long lines' shortest delay where row's mixed kernel takes the
 // network, else 0: some lines short, but only a few, among enough lines.
-std::int32_t mixedLongDelayMin(const NetworkShape &shape) {
-  if (shape.dMin >= mixedShortBelow || shape.L < mixedFewestLines) return 0;
+std::int32_t mixedLongDelayMin(const Target &row, const NetworkShape &shape) {
+  if (shape.dMin >= mixedShortBelow || shape.L < row.mixedFewestLines) return 0;
   const MixedSplit split = splitShortLines(shape, mixedShortBelow);
   return split.count > 0 ? split.longDelayMin : 0;
 }
@@ -61,7 +61,7 @@ std::int32_t targetFor(const TargetTable &table, std::int32_t first, bool mayAsk
   for (std::int32_t r = first; r != noTarget; r = nextOfKind(table, r)) {
     const Target &row = table.rows[r];
     if (row.needs != 0 && (!mayAsk || !processor.has(row.needs))) continue;
-    if (row.sampleMostLines == 0 && mixedLongDelayMin(shape) == 0) {
+    if (row.sampleMostLines == 0 && mixedLongDelayMin(row, shape) == 0) {
       const std::int32_t next = nextOfKind(table, r);
       if (next != noTarget && takesPerSample(table.rows[next], shape)) continue;
     }
@@ -141,7 +141,7 @@ KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const Ne
   c.askedProcessor = processor.asked;
   if (target == noTarget) return c;
   const Target &row = table.rows[target];
-  const std::int32_t longDelayMin = mixedLongDelayMin(shape);
+  const std::int32_t longDelayMin = mixedLongDelayMin(row, shape);
   if (longDelayMin > 0 && chooseBlocks(row, shape, mixedKernel, longDelayMin, c)) {
     c.shortBelow = mixedShortBelow;
   } else if (takesPerSample(row, shape)) {

@@ -23,9 +23,10 @@
 KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const NetworkShape &shape,
                           unsigned (*askProcessor)());
 
-// The thresholds, each with why; tests build networks on either side of
-// them. The measurements behind them are in the commits that set them and
-// in bench/RESULTS.md.
+// The thresholds every row shares, each with why; tests build networks on
+// either side of them. The measurements behind them are in the commits
+// that set them and in bench/RESULTS.md. The mixed kernel's bound is each
+// row's own, in its entry (core/targets/NAME.cpp), with its measurement.
 
 // Below this many samples, setting any other kernel up costs more than the
 // general kernel saves.
@@ -50,14 +51,9 @@ std::int32_t longestBlock(std::int32_t L);
 // of a longer delay is no bound: its chain waits once in that many samples.
 const std::int32_t mixedShortBelow = 16;
 
-// Mixed kernel: the fewest lines it takes. Its long lines run in blocks of
-// 8 to 32 samples, whose stages cost about as much per sample at 12 lines
-// as the per-sample kernel's whole network; from about 24 lines, where the
-// per-sample kernel goes through rows, the blocks' feedback product wins
-// (AVX2, lines spread from delay 0 to 400: 20 lines 84 ns a sample
-// against 75 per sample, 24 lines 102 against 123, 32 lines 161 against
-// 189).
-const std::int32_t mixedFewestLines = 24;
+// Mixed kernel: the fewest lines it takes is each row's own
+// (Target::mixedFewestLines), measured on that row where it was: its
+// blocks' stages against the per-sample kernel's whole network.
 
 // Outputs of at least this many bytes are streamed past the cache: they
 // would not stay there for the caller anyway.

@@ -1,24 +1,16 @@
-// Adding an instruction set is a new file in core/targets/ (the build picks
-// it up) whose row function is declared below and placed in the table at
-// its width.
+// The rows are the entries of core/targets/target_list.h, in its order.
 #include "core/target_table.h"
 
-Target avx512Target();
-Target avx2Target();
-Target sse2Target();
-Target neonTarget();
+#include "core/targets/target_list.h"
+
+#define QUORVANE_DECLARE_TARGET(entry) Target entry##Target();
+QUORVANE_TARGETS(QUORVANE_DECLARE_TARGET)
 
 TargetTable targetTable() {
   TargetTable table;
   Target *row = table.rows;
-#if defined(__x86_64__) || defined(__i386__)
-  *row++ = avx512Target();
-  *row++ = avx2Target();
-  *row++ = sse2Target();
-#endif
-#if defined(__aarch64__)
-  *row++ = neonTarget();
-#endif
+#define QUORVANE_TARGET_ROW(entry) *row++ = entry##Target();
+  QUORVANE_TARGETS(QUORVANE_TARGET_ROW)
   table.count = static_cast<std::int32_t>(row - table.rows);
   return table;
 }

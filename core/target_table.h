@@ -1,6 +1,7 @@
-// The table of targets: every instruction set the loop has kernels for,
-// widest first. The kernel chooser, the forced-target tests and the
-// benchmark all read this table and nothing else. The tests read it with
+// The table of targets: a row for every entry of core/targets/target_list.h
+// built for this architecture, in the list's order (widest first). The
+// kernel chooser, the forced-target tests and the benchmark all read this
+// table and nothing else. The tests read it with
 // the portable stand-ins added (core/targets/standin_targets.h), each after
 // the native row of its width; those are never built into a module.
 #ifndef QUORVANE_CORE_TARGET_TABLE_H

@@ -1,12 +1,17 @@
 // The floors' loops, written once over one of core's lane types S (the
 // vectors the loop's kernels run in) and compiled for each instruction set
-// by the file beside this one that includes it between its target
-// pragmas, as core compiles its kernels: everything here lies in that
-// file's unnamed namespace. Like the loop, it is compiled without FMA
+// by its entry (floor_body-inl.h), inside the entry's target region as
+// core compiles its kernels, and in scalars by scalar.cpp: everything here
+// lies in that file's unnamed namespace. Like the loop, it is compiled without FMA
 // contraction, so every multiply and add rounds on its own and is timed
 // as the loop runs it.
 #ifndef QUORVANE_BENCH_FLOORS_FLOOR_LOOPS_INL_H
 #define QUORVANE_BENCH_FLOORS_FLOOR_LOOPS_INL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bench/floors/floor_set.h"
 
 namespace {
 
@@ -87,21 +92,16 @@ void feedbackChain(const ChainRun &run) {
   S::store(run.last, y);
 }
 
-// Chains that keep the units busy without spilling: 6 of each in 16
-// registers, 12 in 32. A constant, never code of the target's.
-template <class S>
-struct PeakChains {
-  static const int value = S::registers * 3 / 8;
-};
+// Chains that keep the units busy without spilling in a target's vector
+// registers: 6 of each in 16 registers, 12 in 32.
+constexpr int peakChains(int registers) { return registers * 3 / 8; }
 
-// peakChains multiplies and as many adds per iteration, no two dependent
-// within it. The chains start at different values, so none can be merged,
+// K multiplies and as many adds per iteration, no two dependent within it. The chains start at different values, so none can be merged,
 // spread by other than the step (else the compiler sees one chain's start
 // in another's first iteration and keeps copies of both).
-template <class S>
+template <class S, int K>
 void multiplyAddPeak(const PeakRun &run) {
   typedef typename S::V V;
-  const int K = PeakChains<S>::value;
   const V factor = S::load(run.seed), step = S::load(run.seed + S::W);
   const V spread = S::load(run.seed + 2 * S::W);
   V p = S::load(run.seed + 3 * S::W), s = S::load(run.seed + 4 * S::W);

@@ -1,12 +1,13 @@
-// The floors' loops as each instruction set's file compiles them
-// (floor_loops-inl.h over one of core's lane types), and the arguments they
-// take. Everything goes by reference or through memory, so that no vector
+// The floors' loops as each entry of core/targets/ compiles them
+// (floor_body-inl.h) and as scalar.cpp does, and the arguments they take. Everything goes by reference or through memory, so that no vector
 // passes between functions compiled for different instruction sets.
 #ifndef QUORVANE_BENCH_FLOORS_FLOOR_SET_H
 #define QUORVANE_BENCH_FLOORS_FLOOR_SET_H
 
 #include <cstddef>
 #include <cstdint>
+
+#include "core/targets/target_list.h"
 
 // One vector of lines' filter recursion, steps outputs long.
 struct RecursionRun {
@@ -54,16 +55,18 @@ struct ChainRun {
 };
 
 struct FloorSet {
+  const char *name;  // the entry's, as its row's; "scalar"
   std::int32_t lanes, peakChains;
   bool (*recursion)(const RecursionRun &run, std::int32_t Na);  // false: no chain for Na
   void (*peak)(const PeakRun &run);
   void (*memory)(const MemoryRun &run);
 };
 
-// One per instruction set, each only for a processor that has it.
-FloorSet avx512Floors();
-FloorSet avx2Floors();
-FloorSet vector2Floors();  // SSE2 or NEON: the baseline of either
+// One per entry of core/targets/target_list.h (NAMEFloors), each only for
+// a processor that has it, and the scalar set for the general and line
+// kernels.
+#define QUORVANE_DECLARE_FLOORS(entry) FloorSet entry##Floors();
+QUORVANE_TARGETS(QUORVANE_DECLARE_FLOORS)
 FloorSet scalarFloors();
 
 // The chain in scalars, as the baseline compiles them: it is one line's

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/current_case.h"
 #include "bench/fastest.h"
@@ -12,21 +13,21 @@
 
 namespace {
 
-// The set for vectors of `lanes` doubles, never wider than the widest
-// target this processor runs.
-FloorSet floorsFor(std::int32_t lanes) {
-  const Target *widest = widestTarget();
-  if (!widest || lanes > widest->lanes) lanes = widest ? widest->lanes : 1;
-#if defined(__x86_64__) || defined(__i386__)
-  if (lanes >= 8) return avx512Floors();
-  if (lanes >= 4) return avx2Floors();
-#endif
-  return lanes >= 2 ? vector2Floors() : scalarFloors();
+// The set of the row a render reported (an index of targetTable()), or the
+// scalar set for noTarget: the floors in the vectors that ran.
+FloorSet floorsOf(std::int32_t target) {
+  if (target == noTarget) return scalarFloors();
+#define QUORVANE_FLOORS_OF(entry) entry##Floors(),
+  const FloorSet sets[] = {QUORVANE_TARGETS(QUORVANE_FLOORS_OF) scalarFloors()};
+  const char *name = targetTable().rows[target].name;
+  for (const FloorSet &set : sets)
+    if (std::strcmp(set.name, name) == 0) return set;
+  std::abort();  // every row is an entry of the list, and has its set
 }
 
 void recursionBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
   const BenchNetwork &net = networkOf(*c);
-  const FloorSet floors = floorsFor(lanesOf(choiceOf(*c, loop)));
+  const FloorSet floors = floorsOf(choiceOf(*c, loop).target);
   const std::size_t W = static_cast<std::size_t>(floors.lanes), L = static_cast<std::size_t>(net.L);
   // The first vector of lines (line 0 again for lanes past the last line).
   std::vector<double> a(static_cast<std::size_t>(net.Na) * W), num(numeratorRing * W), last(W);
@@ -54,7 +55,7 @@ void recursionBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) 
 void memoryBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
   const BenchNetwork &net = networkOf(*c);
   const KernelChoice ran = choiceOf(*c, loop);
-  const FloorSet floors = floorsFor(lanesOf(ran));
+  const FloorSet floors = floorsOf(ran.target);
   const std::size_t count = static_cast<std::size_t>(net.N) * net.L;
   double *Y = static_cast<double *>(
       std::aligned_alloc(64, (count * sizeof(double) + 63) & ~std::size_t(63)));
@@ -176,8 +177,8 @@ void chainBenchmark(benchmark::State &state, ChainCycle cycle) {
                  std::to_string(cycle.adds()) + " adds" + (cycle.multiplies ? "" : ", a division"));
 }
 
-void peakBenchmark(benchmark::State &state, std::int32_t lanes) {
-  const FloorSet floors = floorsFor(lanes);
+void peakBenchmark(benchmark::State &state, std::int32_t target) {
+  const FloorSet floors = floorsOf(target);
   const std::size_t W = static_cast<std::size_t>(floors.lanes);
   std::vector<double> seed(5 * W), sink(2 * floors.peakChains * W);
   for (std::size_t l = 0; l < W; ++l) {
@@ -232,13 +233,14 @@ void registerPeak(const std::vector<Loop> &loops) {
   const TargetTable rows = targetTable();
   for (const Loop &loop : loops) {
     if (loop.straightforward) continue;
-    const Target *row = loop.asked == fastestTarget ? widestTarget() : &rows.rows[loop.asked];
-    const std::string name = row ? row->name : "scalar";
+    const Target *widest = widestTarget();
+    std::int32_t target = loop.asked;
+    if (target == fastestTarget) target = widest ? findTarget(rows, widest->name) : noTarget;
+    const std::string name = target == noTarget ? "scalar" : rows.rows[target].name;
     if (std::find(done.begin(), done.end(), name) != done.end()) continue;
     done.push_back(name);
-    floorBenchmark(
-        benchmark::RegisterBenchmark(("peak/" + name).c_str(), peakBenchmark, row ? row->lanes : 1),
-        25);
+    floorBenchmark(benchmark::RegisterBenchmark(("peak/" + name).c_str(), peakBenchmark, target),
+                   25);
   }
 }
 

@@ -21,8 +21,6 @@
 // multiply by its exact reciprocal that gives the same bits, see
 // exact_reciprocal.h), and no test of any value. Vector width, tiling and
 // the order in which whole sums are visited change nothing in the results.
-//
-// The lane header for S comes first.
 #ifndef QUORVANE_CORE_KERNELS_BLOCK_KERNEL_INL_H
 #define QUORVANE_CORE_KERNELS_BLOCK_KERNEL_INL_H
 

@@ -2,8 +2,7 @@
 // once over a lane type S and compiled once per instruction set: the
 // helpers, numerator, recursion, transpose and outputs.
 //
-// Re-included once per instruction set (see lanes_scalar-inl.h); the lane
-// header for S comes first.
+// Re-included once per instruction set (see lanes_scalar-inl.h).
 #ifndef QUORVANE_CORE_KERNELS_BLOCK_STAGES_INL_H
 #define QUORVANE_CORE_KERNELS_BLOCK_STAGES_INL_H
 
@@ -237,7 +236,7 @@ void recursionBlockOf(const BlockRun &run, std::int32_t i0, std::int32_t len) {
 // (about half the recursion's instructions at 16 lines, third order).
 template <class S, int Gmax>
 void recursionBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
-  if constexpr (QUORVANE_FIXED_ORDERS) {
+  if constexpr (S::blockFixedOrders) {
     if (run.choice->fixedOrder == 2) return recursionBlockOf<S, Gmax, 2>(run, i0, len);
     if (run.choice->fixedOrder == 4) return recursionBlockOf<S, Gmax, 4>(run, i0, len);
   }

@@ -14,8 +14,6 @@ namespace {
 struct ScalarLanes {
   typedef double V;
   static const int W = 1;
-  // Never sizes a kernel: the targets size theirs by their vector lanes.
-  static const int registers = 8;
   static V zero() { return 0.0; }
   static V set1(double v) { return v; }
   static V load(const double *p) { return *p; }

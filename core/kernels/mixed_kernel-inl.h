@@ -1,8 +1,7 @@
 // The mixed kernel (see mixed_plan.h): the block kernel's stages for the
 // long lines, lagged, with the short lines run per sample inside each
 // block (short_lines-inl.h). Written once over a lane type S and compiled
-// once per instruction set (see lanes_scalar-inl.h); the lane header for S
-// comes first.
+// once per instruction set (see lanes_scalar-inl.h).
 //
 // Blocks are at most half the long lines' shortest delay, so block b's
 // long-line numerators and recursion read inputs no later than block b-2,

@@ -33,8 +33,6 @@
 // signal sample; ysum(n) adds the lines in increasing j onto what it holds
 // on entry. Padding lanes compute zeros and are never stored anywhere a
 // result is read from.
-//
-// The lane header for S comes first.
 #ifndef QUORVANE_CORE_KERNELS_SAMPLE_KERNEL_INL_H
 #define QUORVANE_CORE_KERNELS_SAMPLE_KERNEL_INL_H
 

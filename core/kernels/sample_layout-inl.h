@@ -4,8 +4,7 @@
 // and a group's start and end, where its signal samples become rows and
 // its rows become outputs, sums and scattered inputs.
 //
-// Re-included once per instruction set (see lanes_scalar-inl.h); the lane
-// header for S comes first.
+// Re-included once per instruction set (see lanes_scalar-inl.h).
 #ifndef QUORVANE_CORE_KERNELS_SAMPLE_LAYOUT_INL_H
 #define QUORVANE_CORE_KERNELS_SAMPLE_LAYOUT_INL_H
 

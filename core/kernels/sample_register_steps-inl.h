@@ -6,8 +6,7 @@
 // increasing k, every product and sum rounded on its own (no FMA, nothing
 // reassociated), so keeping values in registers changes no bit.
 //
-// Re-included once per instruction set (see lanes_scalar-inl.h); the lane
-// header for S comes first.
+// Re-included once per instruction set (see lanes_scalar-inl.h).
 #ifndef QUORVANE_CORE_KERNELS_SAMPLE_REGISTER_STEPS_INL_H
 #define QUORVANE_CORE_KERNELS_SAMPLE_REGISTER_STEPS_INL_H
 

@@ -9,8 +9,7 @@
 // is one line's own, its terms still added in increasing k and each
 // product and sum rounded on its own (no FMA, nothing reassociated).
 //
-// Re-included once per instruction set (see lanes_scalar-inl.h); the lane
-// header for S comes first.
+// Re-included once per instruction set (see lanes_scalar-inl.h).
 #ifndef QUORVANE_CORE_KERNELS_SAMPLE_ROW_STEPS_INL_H
 #define QUORVANE_CORE_KERNELS_SAMPLE_ROW_STEPS_INL_H
 
@@ -31,7 +30,7 @@ struct RowSteps {
   static const int W = S::W;
   // Vectors of lines whose feedback sums one pass through the terms keeps
   // in registers, beside the broadcast output and a product.
-  static const int rowChunk = S::registers >= 16 ? 4 : 2;
+  static const int rowChunk = S::rowChunk;
 
   // Nothing passes from one sample to the next outside the rows.
   struct Carried {};

@@ -1,25 +1,51 @@
-// Eight lanes, for wide networks on processors and systems with AVX-512F
-// (see target_kernels-inl.h for the configuration eight lanes get).
-#include "core/targets/processor_support.h"
-#include "core/targets/target_pragmas.h"
-#include "core/targets/target_row.h"
+// AVX-512F: eight lanes, for wide networks on processors and systems with
+// AVX-512F (asked at run time), on x86-64 with 32 vector registers and on
+// x86 with 8.
+#include "core/targets/entry.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__) || defined(__i386__) || defined(QUORVANE_STAND_IN)
 
-QUORVANE_TARGET_BEGIN("avx512f")
-#include "core/targets/lanes_vector8-inl.h"
-#include "core/kernels/target_kernels-inl.h"
+#define QUORVANE_ENTRY avx512
+#define QUORVANE_ENTRY_ISA "avx512f"
+#define QUORVANE_ENTRY_LANES_HEADER "core/targets/lanes_vector8-inl.h"
+#define QUORVANE_ENTRY_LANES Vector8Lanes
+
 namespace {
-typedef KernelConfiguration<Vector8Lanes> Avx512Kernels;
-void runAvx512(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
-               double *s, double *y) {
-  Avx512Kernels::run(call, shape, choice, s, y);
-}
+struct Entry {
+  static const unsigned needs = processorAvx2 | processorAvx512;
+  static const int lanes = 8;
+  // No per-sample kernel: a narrow network would leave most of each
+  // vector idle, and zmm division is slower than ymm division on several
+  // processors. The chooser hands the networks AVX2 runs per sample to it.
+  static const int sampleVectors = 0;
+  static const int rowChunk = 0;
+  // The feedback tile is one vector of samples by eight lines (four on
+  // x86): the gains are broadcast straight from memory into each multiply.
+  static const int tileVectors = 1;
+#if defined(__i386__)
+  static const int registers = 8;
+  static const int tileLines = 4, recursionVectors = 2;
+#else
+  static const int registers = 32;
+  static const int tileLines = 8;
+  // Four vectors of lines' recursions side by side, as on AVX2.
+  static const int recursionVectors = 4;
+#endif
+  static const bool sampleFixedOrders = false;
+  // The block recursion's copies for Na = 2 or 4, as on AVX2.
+  static const bool blockFixedOrders = QUORVANE_FIXED_ORDERS;
+  // Not measured on this row: AVX2's number. The mixed kernel's blocks
+  // here stand against AVX2's per-sample kernel, as they do there.
+  static const int mixedFewestLines = 24;
+};
 }  // namespace
-QUORVANE_TARGET_END
 
-Target avx512Target() {
-  return targetRow<Avx512Kernels>("avx512", processorAvx2 | processorAvx512, runAvx512, false);
-}
+// A lagged block's tiles run after the next block's recursion, not between
+// its steps: with 32 registers they would fit, but on a Zen 5 running them
+// between the steps was 20-35 % slower at 16 and 64 lines, first and third
+// order (16 lines third order 41.5 against 34.4 ns a sample; 64 lines 269
+// against 220), with true divisions too.
+
+#include "core/targets/target_body-inl.h"
 
 #endif

@@ -1,27 +1,26 @@
 // W doubles per "vector" as a plain array, for any processor: the kernels
 // of a target run over these exactly as they run over that target's
 // own vectors, so a machine without the instruction set still checks the
-// kernel configuration (its lane count and register budget pick the same
-// block lengths, tiles and groups) bit for bit. Every
+// kernel configuration (the stand-in takes its entry's numbers, see
+// core/targets/stand_ins/) bit for bit. Every
 // operation is the lane-by-lane IEEE one, as in a vector register; the
 // compiler may or may not vectorise the loops, which changes nothing in
 // the results since no loop here mixes lanes arithmetically.
-//
-// Registers is the budget of the instruction set these lanes stand in for.
 //
 // Re-included once per instruction set (see core/kernels/lanes_scalar-inl.h).
 #ifndef QUORVANE_CORE_TARGETS_LANES_PORTABLE_INL_H
 #define QUORVANE_CORE_TARGETS_LANES_PORTABLE_INL_H
 
+#include <cstdint>
+
 namespace {
 
-template <int Width, int Registers>
+template <int Width>
 struct PortableLanes {
   struct V {
     double v[Width];
   };
   static const int W = Width;
-  static const int registers = Registers;
   static V zero() { return set1(0.0); }
   static V set1(double value) {
     V r;

@@ -9,6 +9,8 @@
 #ifndef QUORVANE_CORE_TARGETS_LANES_VECTOR2_INL_H
 #define QUORVANE_CORE_TARGETS_LANES_VECTOR2_INL_H
 
+#include <cstdint>
+
 namespace {
 
 typedef double Double2 __attribute__((vector_size(16)));
@@ -18,15 +20,6 @@ typedef double Double2Unaligned __attribute__((vector_size(16), aligned(8), may_
 struct Vector2Lanes {
   typedef Double2 V;
   static const int W = 2;
-  // Vector registers the kernels are sized to: x86-64 has 16, x86 8, arm64
-  // 32 (the arm64 kernels keep the x86-64 sizes, which are the ones timed).
-#if defined(__aarch64__)
-  static const int registers = 32;
-#elif defined(__x86_64__)
-  static const int registers = 16;
-#else
-  static const int registers = 8;
-#endif
   static V zero() { return V{0.0, 0.0}; }
   static V set1(double v) { return V{v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double2Unaligned *>(p); }

@@ -8,6 +8,8 @@
 #ifndef QUORVANE_CORE_TARGETS_LANES_VECTOR4_INL_H
 #define QUORVANE_CORE_TARGETS_LANES_VECTOR4_INL_H
 
+#include <cstdint>
+
 namespace {
 
 typedef double Double4 __attribute__((vector_size(32)));
@@ -17,12 +19,6 @@ typedef double Double4Unaligned __attribute__((vector_size(32), aligned(8), may_
 struct Vector4Lanes {
   typedef Double4 V;
   static const int W = 4;
-  // Vector registers the kernels are sized to: 16 on x86-64, 8 on x86.
-#if defined(__x86_64__)
-  static const int registers = 16;
-#else
-  static const int registers = 8;
-#endif
   static V zero() { return V{0.0, 0.0, 0.0, 0.0}; }
   static V set1(double v) { return V{v, v, v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double4Unaligned *>(p); }

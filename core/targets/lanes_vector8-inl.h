@@ -20,12 +20,6 @@ typedef double Double8Unaligned __attribute__((vector_size(64), aligned(8), may_
 struct Vector8Lanes {
   typedef Double8 V;
   static const int W = 8;
-  // Vector registers the kernels are sized to: 32 on x86-64, 8 on x86.
-#if defined(__x86_64__)
-  static const int registers = 32;
-#else
-  static const int registers = 8;
-#endif
   static V zero() { return V{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; }
   static V set1(double v) { return V{v, v, v, v, v, v, v, v}; }
   static V load(const double *p) { return *reinterpret_cast<const Double8Unaligned *>(p); }

@@ -1,21 +1,30 @@
-// Two lanes on arm64: NEON is part of every arm64 processor, so the row
-// needs nothing asked. The same kernels as on x86 over the same two-lane
-// type: the same sums in the same order, and so the same bits.
-#include "core/targets/target_row.h"
+// NEON: two lanes on arm64. NEON is part of every arm64 processor, so the
+// row needs nothing asked. The same kernels as on x86 over the same
+// two-lane type: the same sums in the same order, and so the same bits.
+#include "core/targets/entry.h"
 
 #if defined(__aarch64__)
 
-#include "core/targets/lanes_vector2-inl.h"
-#include "core/kernels/target_kernels-inl.h"
+#define QUORVANE_ENTRY neon
+#define QUORVANE_ENTRY_LANES_HEADER "core/targets/lanes_vector2-inl.h"
+#define QUORVANE_ENTRY_LANES Vector2Lanes
 
 namespace {
-typedef KernelConfiguration<Vector2Lanes> NeonKernels;
-void runNeon(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
-             double *s, double *y) {
-  NeonKernels::run(call, shape, choice, s, y);
-}
+// SSE2's x86-64 numbers, though arm64 has 32 vector registers: there is
+// no arm64 machine here to time larger tiles or groups on (emulation says
+// nothing about speed), and those fit with room to spare.
+struct Entry {
+  static const unsigned needs = 0;
+  static const int lanes = 2;
+  static const int registers = 32;
+  static const int sampleVectors = 4, tileVectors = 2, tileLines = 4, recursionVectors = 4;
+  static const int rowChunk = 4;
+  static const bool sampleFixedOrders = QUORVANE_FIXED_ORDERS;
+  static const bool blockFixedOrders = QUORVANE_FIXED_ORDERS;
+  static const int mixedFewestLines = 24;
+};
 }  // namespace
 
-Target neonTarget() { return targetRow<NeonKernels>("neon", 0, runNeon, false); }
+#include "core/targets/target_body-inl.h"
 
 #endif

@@ -1,7 +1,8 @@
 // One row of the target table (core/target_table.cpp): an instruction set,
 // or portable lanes standing in for one, the kernels compiled for it, and
-// what its kernel configuration can run. The chooser reads these fields;
-// the row's run function only carries out what it chose.
+// what its kernel configuration can run, all from its entry
+// (core/targets/NAME.cpp). The chooser reads these fields; the row's run
+// function only carries out what it chose.
 #ifndef QUORVANE_CORE_TARGETS_TARGET_H
 #define QUORVANE_CORE_TARGETS_TARGET_H
 
@@ -18,6 +19,9 @@ struct Target {
   // (processor_support.h), or 0: a row that needs none is taken without
   // asking the processor anything.
   unsigned needs;
+  // The fewest lines its mixed kernel takes (kernel_chooser.h). Here, where
+  // the row has room, so that the table's rows keep their size.
+  std::int32_t mixedFewestLines;
   // Runs the network on the two blocks the loop took (s and y, 8*L*T bytes
   // each, contents undefined) as choice says: its per-sample or block
   // kernel, in the configuration chosen.

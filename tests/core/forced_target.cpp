@@ -10,6 +10,15 @@ const TargetTable &targets() {
   return table;
 }
 
+std::int32_t mixedFewestLinesOverRows(bool most) {
+  std::int32_t bound = targets().rows[0].mixedFewestLines;
+  for (std::int32_t r = 1; r < targets().count; ++r) {
+    const std::int32_t own = targets().rows[r].mixedFewestLines;
+    if (most ? own > bound : own < bound) bound = own;
+  }
+  return bound;
+}
+
 std::int32_t forcedTarget = noTarget;
 KernelChoice forcedChoice = {};
 

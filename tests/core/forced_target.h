@@ -14,6 +14,14 @@
 // The table of targets, as the loop sees it, with the portable stand-ins.
 const TargetTable &targets();
 
+// Over the rows' own mixedFewestLines: the most, so that a network this
+// wide with a few short lines runs the mixed kernel on whichever row is
+// forced, and the fewest, below which no row runs it. Inline, so that both
+// are set before the case tables of any file including this.
+std::int32_t mixedFewestLinesOverRows(bool most);
+inline const std::int32_t mixedFewestLines = mixedFewestLinesOverRows(true);
+inline const std::int32_t mixedFewestLinesOnAnyRow = mixedFewestLinesOverRows(false);
+
 // What the next runForced call asks for (a row, fastestTarget, or noTarget
 // for the general kernel), and the choice its last call reported.
 extern std::int32_t forcedTarget;

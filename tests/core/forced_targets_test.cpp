@@ -316,7 +316,7 @@ void placeShortLines(ShortLines where, std::mt19937 &rng, int n, std::vector<std
 // A few short lines among many long ones take the mixed kernel; a case
 // aiming at another gets more short lines, of its smallest delay.
 void keepOffMixedKernel(std::vector<std::int32_t> &d, int smallest) {
-  if (static_cast<int>(d.size()) < mixedFewestLines || smallest >= mixedShortBelow) return;
+  if (static_cast<int>(d.size()) < mixedFewestLinesOnAnyRow || smallest >= mixedShortBelow) return;
   int shortLines = 0;
   for (std::int32_t v : d) shortLines += v < mixedShortBelow;
   for (std::size_t j = 0; j < d.size() && shortLines <= mixedKernelMostShortLines; ++j)

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core_run.h"
 #include "core/targets/processor_support.h"
+#include "core_run.h"
 #include "forced_target.h"
 #include "random_network.h"
 #include "reference_network.h"

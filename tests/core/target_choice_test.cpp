@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core_run.h"
 #include "core/kernel_chooser.h"
 #include "core/targets/processor_support.h"
+#include "core_run.h"
 #include "forced_target.h"
 #include "random_network.h"
 #include "reference_network.h"
@@ -23,7 +23,7 @@ namespace {
 const unsigned needsMid = 1, needsWide = 2;
 
 Target row(const char *name, std::int32_t lanes, unsigned needs, std::int32_t sampleMostLines,
-           bool sampleFixedOrders, bool standIn) {
+           bool sampleFixedOrders, std::int32_t mixedFewestLines, bool standIn) {
   Target t = {};
   t.name = name;
   t.lanes = lanes;
@@ -33,19 +33,21 @@ Target row(const char *name, std::int32_t lanes, unsigned needs, std::int32_t sa
   t.sampleMostLines = sampleMostLines;
   t.sampleFixedOrders = sampleFixedOrders;
   t.blockFixedOrders = true;
+  t.mixedFewestLines = mixedFewestLines;
   t.standIn = standIn;
   return t;
 }
 
 // Widest first, each stand-in after its native row; the wide rows have no
-// per-sample kernel, as eight lanes have none.
+// per-sample kernel, as eight lanes have none, and a mixed kernel bound of
+// their own, so that a row's bound is seen to be that row's.
 TargetTable handTable() {
   TargetTable t;
-  t.rows[0] = row("wide8", 8, needsWide | needsMid, 0, false, false);
-  t.rows[1] = row("wide8s", 8, 0, 0, false, true);
-  t.rows[2] = row("mid4", 4, needsMid, 16, true, false);
-  t.rows[3] = row("mid4s", 4, 0, 16, false, true);
-  t.rows[4] = row("base2", 2, 0, 8, true, false);
+  t.rows[0] = row("wide8", 8, needsWide | needsMid, 0, false, 28, false);
+  t.rows[1] = row("wide8s", 8, 0, 0, false, 28, true);
+  t.rows[2] = row("mid4", 4, needsMid, 16, true, 24, false);
+  t.rows[3] = row("mid4s", 4, 0, 16, false, 24, true);
+  t.rows[4] = row("base2", 2, 0, 8, true, 24, false);
   t.count = 5;
   return t;
 }
@@ -125,14 +127,16 @@ const ChoiceCase choiceCases[] = {
     {"ForcedStandIn", mid4s, 0, 4800, 4, 0, 0, 400, 2, 2, true, mid4s, sampleKernel, 1, 0, 0, false, 0},
     {"ForcedWideStandInHandsOnNarrow", wide8s, 0, 4800, 4, 0, 0, 400, 2, 2, true, mid4s, sampleKernel, 1, 0, 0, false, 0},
     {"ForcedWideStandInKeepsWide", wide8s, 0, 4800, 32, 0, 100, 900, 2, 2, true, wide8s, blockKernel, 0, 2, 32, false, 0},
-    // A few short lines among at least mixedFewestLines: the mixed kernel,
-    // on the row asked (the wide rows keep it), its blocks as long as the
-    // long lines' delays allow; one short line more, or one line fewer,
-    // and the network goes per sample as it would without the long ones.
+    // A few short lines among at least the row's mixedFewestLines: the
+    // mixed kernel, on the row asked (the wide rows keep it), its blocks as
+    // long as the long lines' delays allow; one short line more, or one
+    // line fewer, and the network goes per sample as it would without the
+    // long ones. Between the two rows' bounds, the narrower row's.
     {"FewShortLinesAmongLong", fastest, allFeatures, 4800, 32, 1, 100, 900, 2, 2, true, wide8, mixedKernel, 0, 2, 32, false, 1},
     {"FourShortLinesShortBlocks", fastest, allFeatures, 4800, 32, 4, 20, 900, 2, 2, true, wide8, mixedKernel, 0, 2, 8, false, 1},
     {"MixedOnMid", fastest, needsMid, 4800, 24, 2, 100, 900, 2, 2, true, mid4, mixedKernel, 0, 2, 32, false, 1},
     {"FiveShortLinesPerSample", fastest, allFeatures, 4800, 32, 5, 100, 900, 2, 2, true, mid4, sampleKernel, 0, 2, 0, false, 1},
+    {"BetweenTheRowsMixedBounds", fastest, allFeatures, 4800, 26, 1, 100, 900, 2, 2, true, mid4, mixedKernel, 0, 2, 32, false, 1},
     {"TooFewLinesForMixed", fastest, allFeatures, 4800, 23, 1, 100, 900, 2, 2, true, mid4, sampleKernel, 0, 2, 0, false, 1},
     {"NoShortLineNoMixed", fastest, allFeatures, 4800, 32, 0, 16, 900, 2, 2, true, wide8, blockKernel, 0, 2, 8, false, 1},
     {"ForcedBaseline", base2, allFeatures, 4800, 32, 0, 100, 900, 2, 2, true, base2, blockKernel, 0, 2, 32, false, 0},
