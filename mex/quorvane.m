@@ -94,6 +94,8 @@ function varargout = quorvane(varargin)
 %     x  = zeros(2 * fs, 2);  x(1,:) = 1;      % impulse into both lines
 %     [Y, h] = quorvane(x, m, b, a, A);        % h: impulse response
 %     plot((0:numel(h)-1) / fs, h)
+%
+%   See also quorvane_stream, quorvane_selftest, design_fdn, render_many.
 
 % Both hosts take a compiled quorvane over this file when it lies in the
 % same folder, so what follows runs only where no module was built for
