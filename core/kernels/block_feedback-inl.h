@@ -8,7 +8,12 @@
 #ifndef QUORVANE_CORE_KERNELS_BLOCK_FEEDBACK_INL_H
 #define QUORVANE_CORE_KERNELS_BLOCK_FEEDBACK_INL_H
 
-#include "core/kernels/block_stages-inl.h"
+#include <cstddef>
+#include <cstdint>
+
+#include "core/kernels/block_run-inl.h"
+#include "core/kernels/lanes_scalar-inl.h"
+#include "core/kernels/loop_hints.h"
 
 namespace {
 

@@ -5,14 +5,18 @@
 //
 // One block of B samples (B <= the smallest delay) goes through:
 //   numerator   each line's sums over its own input history, lanes across
-//               consecutive samples, turned into rows (one per sample);
-//   recursion   the filter divisions, lanes across lines, sample by sample;
+//               consecutive samples, turned into rows (one per sample;
+//               block_numerator-inl.h);
+//   recursion   the filter divisions, lanes across lines, sample by sample
+//               (block_recursion-inl.h);
 //   transpose   the block's output rows back into one run per line;
-//   outputs     Y and ysum from those runs;
+//   outputs     Y and ysum from those runs (both block_outputs-inl.h);
 //   feedback    s(i, j) = sum_k A(j, k) * y(i, k) + x, a small matrix
 //               product with lanes across samples, into the input ring
-//               (block_feedback-inl.h); on some targets run between the next
-//               block's recursion steps.
+//               (block_feedback-inl.h), after the next block's recursion
+//               when lagged.
+// What the stages share, the run's state and where its rows lie, is
+// block_run-inl.h.
 //
 // Numeric invariants, the same as the general kernel's: every lane carries
 // one whole sum, started at +0 and added in increasing index, each product
@@ -26,8 +30,17 @@
 #ifndef QUORVANE_CORE_KERNELS_BLOCK_KERNEL_INL_H
 #define QUORVANE_CORE_KERNELS_BLOCK_KERNEL_INL_H
 
+#include <cstddef>
+#include <cstdint>
+
+#include "core/kernels/block_plan.h"
+#include "core/kernels/block_run-inl.h"
+#include "core/kernels/block_numerator-inl.h"
+#include "core/kernels/block_recursion-inl.h"
+#include "core/kernels/block_outputs-inl.h"
 #include "core/kernels/block_feedback-inl.h"
-#include "core/kernels/block_stages-inl.h"
+#include "core/kernels/kernel_choice.h"
+#include "core/kernels/network.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/kernels/block_stages-inl.h"
+#include "core/kernels/block_run-inl.h"
 #include "core/kernels/exact_reciprocal.h"
 #include "core/kernels/loop_hints.h"
 #include "core/kernels/mixed_plan.h"
