@@ -1,12 +1,15 @@
-// The per-sample kernel (see sample_plan.h), written once over a lane type
-// S and compiled once per instruction set (re-included by each target's
-// source file, see lanes_scalar-inl.h): a layout and two ways of stepping
-// through a sample on it. sample_layout-inl.h holds the copies of the
-// call, the rows, the tables, a filter's terms and what begins and ends a
-// group; sample_register_steps-inl.h steps a narrow network with every
-// vector of lines in registers from one sample to the next,
-// sample_row_steps-inl.h a wider one through rows. Here are the loop over
-// the groups, which both share, and the copy a choice names.
+// The per-sample kernel, written once over a lane type S and compiled once
+// per instruction set (re-included by each target's source file, see
+// lanes_scalar-inl.h): a layout in the scratch blocks (sample_plan.h), the
+// state of one call on it (sample_run-inl.h) and two ways of stepping
+// through a sample: sample_register_steps-inl.h steps a narrow network with
+// every vector of lines in registers from one sample to the next,
+// sample_row_steps-inl.h a wider one through rows. Both find a sample's
+// rows (sample_rows-inl.h) and run its filters (sample_filter-inl.h) the
+// same way; the tables and the lead-in are filled before the first sample
+// (sample_tables-inl.h), and each group begins and ends the same way
+// (sample_group-inl.h). Here are the loop over the groups, which both
+// share, and the copy a choice names.
 //
 // Samples go in groups of S::W. A group's signal samples are transposed
 // into rows first (lanes across lines). Within a group each sample runs the
@@ -43,10 +46,12 @@
 #include "core/kernels/kernel_choice.h"
 #include "core/kernels/loop_hints.h"
 #include "core/kernels/network.h"
-#include "core/kernels/sample_layout-inl.h"
+#include "core/kernels/sample_group-inl.h"
 #include "core/kernels/sample_plan.h"
 #include "core/kernels/sample_register_steps-inl.h"
 #include "core/kernels/sample_row_steps-inl.h"
+#include "core/kernels/sample_run-inl.h"
+#include "core/kernels/sample_tables-inl.h"
 
 namespace {
 
@@ -54,9 +59,11 @@ namespace {
 // (RegisterSteps or RowSteps), each group begun and ended by the layout.
 template <class Steps>
 struct SampleKernel {
-  typedef typename Steps::Layout Layout;
+  typedef typename Steps::Run Run;
+  typedef typename Run::template Of<SampleGroup> Group;
+  typedef typename Run::template Of<SampleTables> Tables;
   typedef typename Steps::Carried Carried;
-  static const int W = Layout::W;
+  static const int W = Run::W;
 
   // The groups run on a local copy of the kernel whose address never
   // leaves this function (everything they call is inlined): a vector store
@@ -69,27 +76,27 @@ struct SampleKernel {
   // into the dispatch below: inlined there beside its sibling copies, the
   // through-rows kernel took 7 % more instructions a sample (32 lines,
   // GCC 12).
-  __attribute__((noinline)) static void run(const Layout &kernel) {
-    kernel.fillTables();
-    const Layout local(kernel);
+  __attribute__((noinline)) static void run(const Run &kernel) {
+    Tables::fill(kernel);
+    const Run local(kernel);
     const std::int32_t i0 = groups(local);
-    kernel.finishPartialGroup(i0, kernel.shape.T - i0);
+    Group::finishPartialGroup(kernel, i0, kernel.shape.T - i0);
   }
 
   // Every whole group, then the samples of the last, shorter one (whose
   // outputs finishPartialGroup writes); returns where that one starts.
-  static QUORVANE_INLINE std::int32_t groups(const Layout &kernel) {
+  static QUORVANE_INLINE std::int32_t groups(const Run &kernel) {
     Carried carried;
     Steps::start(kernel, carried);
     const std::int32_t T = kernel.shape.T;
     std::int32_t i0 = kernel.shape.P;
     for (; i0 + W <= T; i0 += W) {
-      if constexpr (Layout::anyShort) kernel.loadSignalRows(i0, W);
+      if constexpr (Run::anyShort) Group::loadSignalRows(kernel, i0, W);
       groupSamples<0>(kernel, i0, carried);
-      kernel.finishGroup(i0);
+      Group::finishGroup(kernel, i0);
     }
     const int rest = T - i0;
-    if constexpr (Layout::anyShort) kernel.loadSignalRows(i0, rest);
+    if constexpr (Run::anyShort) Group::loadSignalRows(kernel, i0, rest);
     for (int r = 0; r < rest; ++r) Steps::step(kernel, i0 + r, r, carried);
     return i0;
   }
@@ -98,8 +105,7 @@ struct SampleKernel {
   // compiled (an unroll pragma gives way on large bodies at low
   // optimisation).
   template <int R>
-  static QUORVANE_INLINE void groupSamples(const Layout &kernel, std::int32_t i0,
-                                           Carried &carried) {
+  static QUORVANE_INLINE void groupSamples(const Run &kernel, std::int32_t i0, Carried &carried) {
     if constexpr (R < W) {
       Steps::step(kernel, i0 + R, R, carried);
       groupSamples<R + 1>(kernel, i0, carried);

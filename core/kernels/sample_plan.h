@@ -38,7 +38,7 @@ struct SamplePlan {
   // y block, in this order:
   double *bRows;       // Nb rows of Lp: b(j, k) at bRows[k*Lp + j], 0 padded
   double *aRows;       // Na rows of Lp: a(j, k); padding lanes a divisor
-                       // of 1, then +0 - (+0) (see SampleLayout::fillTables)
+                       // of 1, then +0 - (+0) (see SampleTables::fill)
   double *gainRows;    // Lp rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded;
                        // the rows of padding lines k >= L hold -0
   double *outputRows;  // Na-1+W rows of Lp: the Na-1 outputs before a
