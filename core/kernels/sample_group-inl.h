@@ -63,7 +63,7 @@ struct SampleGroup {
                                          const double *values, int count) {
     const std::int32_t first = (i0 - run.shape.P + run.delay[j]) & run.plan.ringMask;
     double *row = run.plan.inputRows + static_cast<std::size_t>(first) * run.lp() + j;
-    if (first + count <= run.ringRows - run.mirrored) {
+    if (first + count <= run.ringRows - run.repeatedRows) {
       QUORVANE_FIXED_LOOP
       for (int r = 0; r < W; ++r)
         if (r < count) row[r * run.lp()] = values[r];
@@ -72,7 +72,7 @@ struct SampleGroup {
     for (int r = 0; r < count; ++r) {
       const std::int32_t q = (first + r) & run.plan.ringMask;
       run.plan.inputRows[static_cast<std::size_t>(q) * run.lp() + j] = values[r];
-      if (q >= run.ringRows - run.mirrored)
+      if (q >= run.ringRows - run.repeatedRows)
         (run.plan.inputRows - static_cast<std::size_t>(run.ringRows - q) * run.lp())[j] = values[r];
     }
   }
@@ -81,7 +81,7 @@ struct SampleGroup {
   static QUORVANE_INLINE void storeInputs(const Run &run, std::size_t j, std::int32_t i0,
                                           V values) {
     const std::int32_t first = (i0 - run.shape.P + run.delay[j]) & run.plan.ringMask;
-    if (first + W <= run.ringRows - run.mirrored) {
+    if (first + W <= run.ringRows - run.repeatedRows) {
       double *row = run.plan.inputRows + static_cast<std::size_t>(first) * run.lp() + j;
       QUORVANE_FIXED_LOOP
       for (int r = 0; r < W; ++r) row[r * run.lp()] = S::at(values, r);

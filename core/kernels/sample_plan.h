@@ -28,13 +28,14 @@
 const std::int32_t sampleKernelMostLines = 256;
 
 struct SamplePlan {
-  std::int32_t Lp;  // L rounded up to the vector width (row length)
-  // s block: the input ring, ringMask + 1 rows of Lp, row q at
-  // inputRows[(q & ringMask) * Lp]. Its last Nb-1 rows are repeated just
-  // before row 0, so the Nb rows one numerator reads can be addressed back
-  // from the newest without wrapping.
+  std::int32_t Lp;            // L rounded up to the vector width (row length)
+  std::int32_t repeatedRows;  // Nb-1, or 0: see the ring below
+  // s block: the input ring, ringRows rows of Lp, row q at
+  // inputRows[(q & ringMask) * Lp]. Its last repeatedRows rows are
+  // repeated just before row 0, so the Nb rows one numerator reads can be
+  // addressed back from the newest without wrapping.
   double *inputRows;
-  std::int32_t ringMask;
+  std::int32_t ringMask, ringRows;  // ringRows = ringMask + 1
   // y block, in this order:
   double *bRows;       // Nb rows of Lp: b(j, k) at bRows[k*Lp + j], 0 padded
   double *aRows;       // Na rows of Lp: a(j, k); padding lanes a divisor

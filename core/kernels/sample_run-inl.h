@@ -45,7 +45,9 @@ struct SampleRun {
   const NetworkShape shape;
   const SamplePlan plan;
   const std::size_t L, N;
-  const std::int32_t ringRows, mirrored;  // mirrored: rows repeated before row 0
+  // The plan's, beside the other fields: the ring's rows and those of its
+  // rows repeated before row 0.
+  const std::int32_t ringRows, repeatedRows;
   std::int32_t delay[sampleKernelMostLines];
   // Per vector of lines, bit e set when one of its lines has delay e < W.
   unsigned shortDelays[mostGroups];
@@ -59,8 +61,8 @@ struct SampleRun {
 
   SampleRun(const NetworkCall &c, const NetworkShape &n, const SamplePlan &layout)
       : call(c), shape(n), plan(layout), L(static_cast<std::size_t>(n.L)),
-        N(static_cast<std::size_t>(n.N)), ringRows(layout.ringMask + 1),
-        mirrored(n.Nb > 0 ? n.Nb - 1 : 0), recursionStart(runTimeZero()) {
+        N(static_cast<std::size_t>(n.N)), ringRows(layout.ringRows),
+        repeatedRows(layout.repeatedRows), recursionStart(runTimeZero()) {
     for (int g = 0; g < mostGroups; ++g) {
       shortDelays[g] = 0;
       multiplies[g] = true;

@@ -67,8 +67,8 @@ struct SampleTables {
   // first carried values from these rows (RegisterSteps::start).
   static QUORVANE_INLINE void leadIn(const Run &run, double padding) {
     const std::int32_t Na = run.denominatorLength();
-    double *first = run.plan.inputRows - static_cast<std::size_t>(run.mirrored) * run.lp();
-    const std::size_t inputs = static_cast<std::size_t>(run.mirrored + run.ringRows) * run.lp();
+    double *first = run.plan.inputRows - static_cast<std::size_t>(run.repeatedRows) * run.lp();
+    const std::size_t inputs = static_cast<std::size_t>(run.repeatedRows + run.ringRows) * run.lp();
     for (std::size_t q = 0; q < inputs; ++q) first[q] = 0.0;
     const std::size_t outputs = static_cast<std::size_t>(Na - 1 + W) * run.lp();
     for (std::size_t q = 0; q < outputs; ++q)
