@@ -40,6 +40,7 @@
 #include "core/kernels/block_outputs-inl.h"
 #include "core/kernels/block_feedback-inl.h"
 #include "core/kernels/kernel_choice.h"
+#include "core/kernels/loop_hints.h"
 #include "core/kernels/network.h"
 
 namespace {
@@ -66,9 +67,21 @@ FeedbackGains regroupGains(const NetworkCall &call, const NetworkShape &shape, d
   return {copy, L, static_cast<std::size_t>(C)};
 }
 
+// The lead-in, the silence before the signal: the Na-1 output rows the
+// first block's recursion reads back, and every line's inputs before the
+// first sample.
+QUORVANE_INLINE void blockLeadIn(const BlockRun &run) {
+  const NetworkShape &shape = *run.shape;
+  const BlockPlan &plan = *run.plan;
+  const std::size_t Lp = static_cast<std::size_t>(plan.Lp);
+  for (std::size_t q = 0; q < static_cast<std::size_t>(shape.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
+  for (std::int32_t j = 0; j < shape.L; ++j)
+    for (std::int32_t i = 0; i < shape.P; ++i) *inputAt(run, j, i) = 0.0;
+}
+
 // The run over plan, before its first block: the coefficient rows, the
-// numerator rows, the output rows a recursion reads back before the signal
-// and the inputs' lead-in set, and A regrouped where the plan has room.
+// numerator rows cleared, the lead-in, and A regrouped where the plan has
+// room.
 template <int C>
 BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
                        const KernelChoice &choice, const BlockPlan &plan) {
@@ -86,9 +99,7 @@ BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
     for (std::size_t j = 0; j < Lp; ++j)
       plan.aRows[k * Lp + j] = j < L ? call.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
   for (std::size_t q = 0; q < static_cast<std::size_t>(plan.B) * Lp; ++q) plan.numRows[q] = 0.0;
-  for (std::size_t q = 0; q < static_cast<std::size_t>(shape.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
-  for (std::int32_t j = 0; j < shape.L; ++j)
-    for (std::int32_t i = 0; i < shape.P; ++i) *inputAt(run, j, i) = 0.0;
+  blockLeadIn(run);
   return run;
 }
 

@@ -18,7 +18,8 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
   const std::int32_t *d = shape.d;
   const double recursionStart = runTimeZero();
 
-  // Lead-in of P silent samples, then the signal; outputs start silent.
+  // The lead-in, the silence before the signal: P silent samples, then
+  // the signal; outputs start silent.
   for (std::int32_t j = 0; j < L; ++j) {
     double *sj = s + static_cast<std::size_t>(T) * j;
     double *yj = y + static_cast<std::size_t>(T) * j;
