@@ -54,11 +54,11 @@ void finishBlock(BlockRun &run, std::int32_t i0, std::int32_t len, bool feedback
   if (feedback) feedbackBlock<S, RV, C>(run, i0, len);
 }
 
-// A's gains into copy, each group of C lines' gains term by term in one
+// A's gains into copy, each tile's C lines' gains term by term in one
 // run: A(j0 + c, k) at copy[j0 * L + k * C + c]. The lines after the last
-// whole group keep reading A.
+// whole tile keep reading A.
 template <int C>
-FeedbackGains regroupGains(const NetworkCall &call, const NetworkShape &shape, double *copy) {
+FeedbackGains copyTileGains(const NetworkCall &call, const NetworkShape &shape, double *copy) {
   const std::size_t L = static_cast<std::size_t>(shape.L), Lc = L - L % C;
   for (std::size_t j0 = 0; j0 < Lc; j0 += C)
     for (std::size_t k = 0; k < L; ++k)
@@ -80,7 +80,7 @@ QUORVANE_INLINE void blockLeadIn(const BlockRun &run) {
 }
 
 // The run over plan, before its first block: the coefficient rows, the
-// numerator rows cleared, the lead-in, and A regrouped where the plan has
+// numerator rows cleared, the lead-in, and A copied for the tiles where the plan has
 // room.
 template <int C>
 BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
@@ -92,7 +92,7 @@ BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
   run.plan = &plan;
   run.yBase = shape.P - (shape.Na - 1);
   run.lineGains = {call.A, 1, static_cast<std::size_t>(shape.L)};
-  run.groupGains = plan.gains ? regroupGains<C>(call, shape, plan.gains) : run.lineGains;
+  run.tileGains = plan.gains ? copyTileGains<C>(call, shape, plan.gains) : run.lineGains;
 
   const std::size_t L = static_cast<std::size_t>(shape.L), Lp = static_cast<std::size_t>(plan.Lp);
   for (std::int32_t k = 0; k < shape.Na; ++k)

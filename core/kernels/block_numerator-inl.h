@@ -50,7 +50,7 @@ void numeratorRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std:
       for (int l = 0; l < S::W; ++l) v[l] = S::zero();
       // b holds no data at all when Nb is 0 (and may then be null): it is
       // offset only once there is a term to read.
-      // Short filters, the usual case, run unrolled (a loop of two or three
+      // Filters of few terms, the usual case, run unrolled (a loop of two or three
       // turns would mostly wait on its own bookkeeping); longer ones go on
       // in a loop, the terms still in increasing k.
       const double *bk = Nb > 0 ? b + j : nullptr;

@@ -50,7 +50,7 @@ struct TransposeStage {
 template <class S>
 void transposeBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   const std::int32_t L = run.shape->L;
-  // Each line's last values of the block before, which its line of Y
+  // Each line's last values of the block before, which its column of Y
   // left for this block to write (see outputsBlock).
   const std::int32_t carry = run.plan->yLineFirst;
   if (carry > 0 && i0 > run.shape->P)
@@ -59,18 +59,18 @@ void transposeBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   vectorsThenTails<S, TransposeStage>(run, i0, L, len);
 }
 
-// count values from src into Y at dst: whole 64-byte lines of Y as whole
-// vectors, streamed past the cache when asked; single stores where a line
-// is only partly written (only at either end of a column).
+// count values from src into Y at dst: whole cache lines of Y as whole
+// vectors, streamed past the cache when asked; single stores where a cache
+// line is only partly written (only at either end of a column).
 template <class S>
 void writeOutputs(double *dst, const double *src, std::int32_t count, bool streaming) {
   std::int32_t r =
       static_cast<std::int32_t>(((64 - (reinterpret_cast<std::uintptr_t>(dst) & 63)) & 63) / 8);
   if (r > count) r = count;
   for (std::int32_t q = 0; q < r; ++q) dst[q] = src[q];
-  for (; r + outputLineDoubles <= count; r += outputLineDoubles) {
+  for (; r + cacheLineDoubles <= count; r += cacheLineDoubles) {
     QUORVANE_FIXED_LOOP
-    for (int q = 0; q < outputLineDoubles; q += S::W) {
+    for (int q = 0; q < cacheLineDoubles; q += S::W) {
       if (streaming) S::storeStreaming(dst + r + q, S::load(src + r + q));
       else S::store(dst + r + q, S::load(src + r + q));
     }
@@ -81,11 +81,11 @@ void writeOutputs(double *dst, const double *src, std::int32_t count, bool strea
 // Y(n, j) = y(P + n, j), and ysum(n) plus each line's output in increasing
 // j, onto what ysum(n) holds on entry.
 //
-// A column of Y seldom starts on a 64-byte line, and a vector store across
-// two lines costs two. So each column is written in whole lines: a block
-// writes up to the last line it fills and leaves its last few values (at
-// most outputLineDoubles) to the next block, which writes them from its line
-// copy's carry (see transposeBlock); the last block writes to the end.
+// A column of Y seldom starts on a 64-byte cache line, and a vector store
+// across two cache lines costs two. So each column is written in whole
+// cache lines: a block writes up to the last cache line it fills and leaves
+// its last few values (at most cacheLineDoubles) to the next block, which
+// writes them from its line copy's carry (see transposeBlock); the last block writes to the end.
 template <class S>
 void outputsBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   const NetworkCall &call = *run.call;

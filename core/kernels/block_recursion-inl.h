@@ -24,7 +24,7 @@ namespace {
 // first- and third-order filters so that the terms' loop needs no tests;
 // the network's own Na otherwise.
 template <class S, int G, int Order>
-void recursionGroup(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t j0) {
+void recursionVectors(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t j0) {
   const NetworkShape &shape = *run.shape;
   const BlockPlan &p = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(p.Lp);
@@ -76,11 +76,11 @@ template <class S, int Gmax, int Order>
 void recursionBlockOf(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   const std::int32_t Lp = run.plan->Lp;
   std::int32_t j = 0;
-  for (; j + Gmax * S::W <= Lp; j += Gmax * S::W) recursionGroup<S, Gmax, Order>(run, i0, len, j);
+  for (; j + Gmax * S::W <= Lp; j += Gmax * S::W) recursionVectors<S, Gmax, Order>(run, i0, len, j);
   switch ((Lp - j) / S::W) {
-    case 3: recursionGroup<S, 3, Order>(run, i0, len, j); break;
-    case 2: recursionGroup<S, 2, Order>(run, i0, len, j); break;
-    case 1: recursionGroup<S, 1, Order>(run, i0, len, j); break;
+    case 3: recursionVectors<S, 3, Order>(run, i0, len, j); break;
+    case 2: recursionVectors<S, 2, Order>(run, i0, len, j); break;
+    case 1: recursionVectors<S, 1, Order>(run, i0, len, j); break;
     default: break;
   }
 }

@@ -19,17 +19,17 @@
 
 namespace {
 
-// Where a feedback tile finds its gains: the group of lines from j0 starts
-// at base + j0 * groupScale, and each term k steps on by termStep, the
-// group's gains side by side. A itself is {A, 1, L}; the copy startBlockRun
-// regroups into the y block is {copy, L, C}, each group's gains one run of
-// memory (5 % faster at 64 lines than A's half-used cache line a term).
+// Where a feedback tile finds its gains: those of the tile's lines from j0
+// start at base + j0 * lineScale, and each term k steps on by termStep, the
+// lines' gains side by side. A itself is {A, 1, L}; the copy startBlockRun
+// makes in the y block is {copy, L, C}, each tile's C lines' gains one run
+// of memory (5 % faster at 64 lines than A's half-used cache line a term).
 struct FeedbackGains {
   const double *base;
-  std::size_t groupScale, termStep;
-  // Term 0 of the group from line j0.
-  const double *group(std::int32_t j0) const {
-    return base + static_cast<std::size_t>(j0) * groupScale;
+  std::size_t lineScale, termStep;
+  // Term 0 of the tile's lines from line j0.
+  const double *from(std::int32_t j0) const {
+    return base + static_cast<std::size_t>(j0) * lineScale;
   }
 };
 
@@ -39,9 +39,9 @@ struct BlockRun {
   const NetworkShape *shape;
   const KernelChoice *choice;
   const BlockPlan *plan;
-  std::int32_t yBase;        // sample held in output row 0
-  FeedbackGains groupGains;  // for whole groups of the tile's lines
-  FeedbackGains lineGains;   // for the lines after them, one at a time: A
+  std::int32_t yBase;       // sample held in output row 0
+  FeedbackGains tileGains;  // for the lines the tiles take C at a time
+  FeedbackGains lineGains;  // for the lines after them, one at a time: A
 };
 
 // Line's input at position i; runs of up to sMirror positions from there

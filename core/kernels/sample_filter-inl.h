@@ -18,15 +18,15 @@
 
 namespace {
 
-template <class S, int G, bool Short, int Order>
+template <class S, int G, bool InGroup, int Order>
 struct SampleFilter {
-  typedef SampleRun<S, G, Short, Order> Run;
-  typedef SampleRows<S, G, Short, Order> Rows;
+  typedef SampleRun<S, G, InGroup, Order> Run;
+  typedef SampleRows<S, G, InGroup, Order> Rows;
   typedef typename S::V V;
   static const int W = S::W;
 
   // What numerator term k of sample i reads in vector g of lines: the ring
-  // row i-k, with the lanes of lines shorter than W replaced. Line j's lane
+  // row i-k, with the lanes of lines of in-group delays replaced. Line j's lane
   // takes its input of m = d(j) + k samples back: from the signal row when m
   // is 0; when m is 1, from the last sample's inputs where the steps keep
   // them in registers (prior), from the history rows otherwise; from the
@@ -38,8 +38,8 @@ struct SampleFilter {
                                       const double *in, const double *signal, const V *prior) {
     const std::size_t o = static_cast<std::size_t>(g) * W;
     V v = S::load(in - k * run.lp() + o);
-    if constexpr (!Short) return v;
-    const unsigned delays = run.shortDelays[g];
+    if constexpr (!InGroup) return v;
+    const unsigned delays = run.inGroupDelays[g];
     if (delays == 0) return v;
     const std::int32_t fromHistory = PriorInRegisters ? 2 : 1;
     QUORVANE_FIXED_LOOP

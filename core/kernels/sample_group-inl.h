@@ -17,10 +17,10 @@
 
 namespace {
 
-template <class S, int G, bool Short, int Order>
+template <class S, int G, bool InGroup, int Order>
 struct SampleGroup {
-  typedef SampleRun<S, G, Short, Order> Run;
-  typedef SampleRows<S, G, Short, Order> Rows;
+  typedef SampleRun<S, G, InGroup, Order> Run;
+  typedef SampleRows<S, G, InGroup, Order> Rows;
   typedef typename S::V V;
   static const int W = S::W;
 
@@ -34,7 +34,7 @@ struct SampleGroup {
         QUORVANE_FIXED_LOOP
         for (int g = 0; g < G; ++g) loadSignalVector(run, g, n0);
       } else {
-        for (int g = 0; g < run.groupCount(); ++g) loadSignalVector(run, g, n0);
+        for (int g = 0; g < run.vectorCount(); ++g) loadSignalVector(run, g, n0);
       }
       return;
     }
@@ -101,7 +101,7 @@ struct SampleGroup {
       QUORVANE_FIXED_LOOP
       for (int g = 0; g < G; ++g) finishVector(run, g, i0, sum);
     } else {
-      for (int g = 0; g < run.groupCount(); ++g) finishVector(run, g, i0, sum);
+      for (int g = 0; g < run.vectorCount(); ++g) finishVector(run, g, i0, sum);
     }
     if (run.call.ysum) S::store(run.call.ysum + n0, sum);
     keepHistory(run, W);
@@ -126,7 +126,7 @@ struct SampleGroup {
       if (j >= run.L) break;
       S::store(Y + j * run.N, y[l]);
       sum = S::add(sum, y[l]);
-      if constexpr (Short) {
+      if constexpr (InGroup) {
         if (run.delay[j] >= W) storeInputs(run, j, i0, in[l]);
       } else {
         storeInputs(run, j, i0, S::add(in[l], S::load(run.call.x + n0 + j * run.N)));
@@ -162,7 +162,7 @@ struct SampleGroup {
         QUORVANE_FIXED_LOOP
         for (int g = 0; g < G; ++g) S::store(to + g * W, S::load(from + g * W));
       } else {
-        for (int g = 0; g < run.groupCount(); ++g) S::store(to + g * W, S::load(from + g * W));
+        for (int g = 0; g < run.vectorCount(); ++g) S::store(to + g * W, S::load(from + g * W));
       }
     }
   }

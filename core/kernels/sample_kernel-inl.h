@@ -18,7 +18,7 @@
 // that Y and ysum are written a vector of samples at a time, and each
 // line's new inputs are scattered to the rows its delay will read them
 // from: a line whose delay is at least S::W reads none of them before the
-// group has ended. A shorter line is never scattered: each numerator term
+// group has ended. A line of an in-group delay is never scattered: each numerator term
 // takes the ring row and replaces that line's lane with its input from the
 // history rows, or from the register holding the last sample's inputs
 // (the critical path runs through it: a store and reload would lengthen
@@ -91,12 +91,12 @@ struct SampleKernel {
     const std::int32_t T = kernel.shape.T;
     std::int32_t i0 = kernel.shape.P;
     for (; i0 + W <= T; i0 += W) {
-      if constexpr (Run::anyShort) Group::loadSignalRows(kernel, i0, W);
+      if constexpr (Run::anyInGroup) Group::loadSignalRows(kernel, i0, W);
       groupSamples<0>(kernel, i0, carried);
       Group::finishGroup(kernel, i0);
     }
     const int rest = T - i0;
-    if constexpr (Run::anyShort) Group::loadSignalRows(kernel, i0, rest);
+    if constexpr (Run::anyInGroup) Group::loadSignalRows(kernel, i0, rest);
     for (int r = 0; r < rest; ++r) Steps::step(kernel, i0 + r, r, carried);
     return i0;
   }
@@ -115,30 +115,33 @@ struct SampleKernel {
 
 // The kernel of G vectors of lines in registers, or through rows when G
 // is 0.
-template <class S, int G, bool Short, int Order>
+template <class S, int G, bool InGroup, int Order>
 struct SampleSteps {
-  typedef RegisterSteps<S, G, Short, Order> Steps;
+  typedef RegisterSteps<S, G, InGroup, Order> Steps;
 };
-template <class S, bool Short, int Order>
-struct SampleSteps<S, 0, Short, Order> {
-  typedef RowSteps<S, Short, Order> Steps;
+template <class S, bool InGroup, int Order>
+struct SampleSteps<S, 0, InGroup, Order> {
+  typedef RowSteps<S, InGroup, Order> Steps;
 };
-template <class S, int G, bool Short, int Order>
-using SampleKernelFor = SampleKernel<typename SampleSteps<S, G, Short, Order>::Steps>;
+template <class S, int G, bool InGroup, int Order>
+using SampleKernelFor = SampleKernel<typename SampleSteps<S, G, InGroup, Order>::Steps>;
 
 // The copy of the kernel the choice names: its vectors of lines in
 // registers (lineVectors, at most Gmax, the register file's) or through
-// rows (0), short delays or none, and the filter lengths fixed (2 or 4)
+// rows (0), in-group delays or none, and the filter lengths fixed (2 or 4)
 // or not.
-template <class S, int Gmax, bool Short, int Order>
+template <class S, int Gmax, bool InGroup, int Order>
 void runSampleKernelOf(const NetworkCall &call, const NetworkShape &shape,
                        const KernelChoice &choice, const SamplePlan &plan) {
   switch (choice.lineVectors) {
-    case 1: return SampleKernelFor<S, 1, Short, Order>::run({call, shape, plan});
-    case 2: return SampleKernelFor<S, (Gmax >= 2 ? 2 : 0), Short, Order>::run({call, shape, plan});
-    case 3: return SampleKernelFor<S, (Gmax >= 3 ? 3 : 0), Short, Order>::run({call, shape, plan});
-    case 4: return SampleKernelFor<S, (Gmax >= 4 ? 4 : 0), Short, Order>::run({call, shape, plan});
-    default: return SampleKernelFor<S, 0, Short, Order>::run({call, shape, plan});
+    case 1: return SampleKernelFor<S, 1, InGroup, Order>::run({call, shape, plan});
+    case 2:
+      return SampleKernelFor<S, (Gmax >= 2 ? 2 : 0), InGroup, Order>::run({call, shape, plan});
+    case 3:
+      return SampleKernelFor<S, (Gmax >= 3 ? 3 : 0), InGroup, Order>::run({call, shape, plan});
+    case 4:
+      return SampleKernelFor<S, (Gmax >= 4 ? 4 : 0), InGroup, Order>::run({call, shape, plan});
+    default: return SampleKernelFor<S, 0, InGroup, Order>::run({call, shape, plan});
   }
 }
 
@@ -146,25 +149,25 @@ void runSampleKernelOf(const NetworkCall &call, const NetworkShape &shape,
 // have copies of their own where the target's configuration has them:
 // with the lengths fixed, the per-term tests go and the coefficients can
 // stay in registers.
-template <class S, int Gmax, bool FixedOrders, bool Short>
-void runSampleKernelShort(const NetworkCall &call, const NetworkShape &shape,
-                          const KernelChoice &choice, const SamplePlan &plan) {
+template <class S, int Gmax, bool FixedOrders, bool InGroup>
+void runSampleKernelOrders(const NetworkCall &call, const NetworkShape &shape,
+                           const KernelChoice &choice, const SamplePlan &plan) {
   if constexpr (FixedOrders) {
     if (choice.fixedOrder == 2)
-      return runSampleKernelOf<S, Gmax, Short, 2>(call, shape, choice, plan);
+      return runSampleKernelOf<S, Gmax, InGroup, 2>(call, shape, choice, plan);
     if (choice.fixedOrder == 4)
-      return runSampleKernelOf<S, Gmax, Short, 4>(call, shape, choice, plan);
+      return runSampleKernelOf<S, Gmax, InGroup, 4>(call, shape, choice, plan);
   }
-  runSampleKernelOf<S, Gmax, Short, 0>(call, shape, choice, plan);
+  runSampleKernelOf<S, Gmax, InGroup, 0>(call, shape, choice, plan);
 }
 
 template <class S, int Gmax, bool FixedOrders>
 void runSampleKernel(const NetworkCall &call, const NetworkShape &shape, const KernelChoice &choice,
                      double *s, double *y) {
   const SamplePlan plan = planSample(shape, S::W, s, y);
-  if (choice.shortDelays)
-    runSampleKernelShort<S, Gmax, FixedOrders, true>(call, shape, choice, plan);
-  else runSampleKernelShort<S, Gmax, FixedOrders, false>(call, shape, choice, plan);
+  if (choice.inGroupDelays)
+    runSampleKernelOrders<S, Gmax, FixedOrders, true>(call, shape, choice, plan);
+  else runSampleKernelOrders<S, Gmax, FixedOrders, false>(call, shape, choice, plan);
 }
 
 }  // namespace

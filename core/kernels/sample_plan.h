@@ -11,7 +11,7 @@
 // modulo the ring), so one vector load per numerator term serves every
 // line despite their different delays. A group's new inputs are
 // scattered, one lane at a time, to the rows their delays point at.
-// Lines shorter than a vector never go to the ring: their numerators read
+// Lines of in-group delays (below W) never go to the ring: their numerators read
 // a short history of whole input rows (the newest kept in a register), so
 // that no input waits on a scattered store. Everything of one sample sits
 // in one loop iteration, so the processor overlaps the other lines' work
@@ -47,8 +47,8 @@ struct SamplePlan {
   double *signalRows;  // W rows of Lp: a group's signal samples, row
                        // r lane j holding x(i0 + r - P, j), 0 padded
   // The newest inputs of every line, time t (not delay-shifted) at
-  // historyRows[((t - P) & historyMask) * Lp]: what the lines shorter than
-  // W read, and the group's inputs the ring's scatter takes.
+  // historyRows[((t - P) & historyMask) * Lp]: what the lines of in-group
+  // delays read, and the group's inputs the ring's scatter takes.
   double *historyRows;
   std::int32_t historyMask;
   // W rows of Lp: row e has every bit set in lane j when line j's delay is

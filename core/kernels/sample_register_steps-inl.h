@@ -21,14 +21,14 @@
 
 namespace {
 
-// G > 0 vectors of lines, each in registers throughout; Short and Order as
+// G > 0 vectors of lines, each in registers throughout; InGroup and Order as
 // for the layout. The steps take the layout as an argument rather than
 // derive from it: see SampleKernel::run().
-template <class S, int G, bool Short, int Order>
+template <class S, int G, bool InGroup, int Order>
 struct RegisterSteps {
-  typedef SampleRun<S, G, Short, Order> Run;
-  typedef SampleRows<S, G, Short, Order> Rows;
-  typedef SampleFilter<S, G, Short, Order> Filter;
+  typedef SampleRun<S, G, InGroup, Order> Run;
+  typedef SampleRows<S, G, InGroup, Order> Rows;
+  typedef SampleFilter<S, G, InGroup, Order> Filter;
   typedef typename S::V V;
   static const int W = S::W;
   static_assert(G > 0, "lines through rows take RowSteps");
@@ -60,7 +60,7 @@ struct RegisterSteps {
     const double *in, *signal;
     double *out;
     Rows::sample(kernel, i, r, in, signal, out);
-    // Short filters, the usual case, run unrolled; longer ones go on in a
+    // Filters of few terms, the usual case, run unrolled; longer ones go on in a
     // loop, the terms still in increasing k. Each term goes through every
     // vector of lines before the next, so that the filter's length is
     // tested once a term rather than once a term and vector.
@@ -120,7 +120,7 @@ struct RegisterSteps {
     double *inputs = Rows::inputsOf(kernel, i, r);
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
-      if constexpr (Short) {
+      if constexpr (InGroup) {
         prior[g] = S::add(fb[g], S::load(signal + g * W));
         S::store(inputs + g * W, prior[g]);
       } else {

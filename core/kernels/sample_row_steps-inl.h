@@ -24,13 +24,13 @@
 
 namespace {
 
-// Any number of vectors of lines, the plan's; Short and Order as for the
+// Any number of vectors of lines, the plan's; InGroup and Order as for the
 // layout, taken as an argument as by RegisterSteps.
-template <class S, bool Short, int Order>
+template <class S, bool InGroup, int Order>
 struct RowSteps {
-  typedef SampleRun<S, 0, Short, Order> Run;
-  typedef SampleRows<S, 0, Short, Order> Rows;
-  typedef SampleFilter<S, 0, Short, Order> Filter;
+  typedef SampleRun<S, 0, InGroup, Order> Run;
+  typedef SampleRows<S, 0, InGroup, Order> Rows;
+  typedef SampleFilter<S, 0, InGroup, Order> Filter;
   typedef typename S::V V;
   static const int W = S::W;
   // Vectors of lines whose feedback sums one pass through the terms keeps
@@ -48,11 +48,11 @@ struct RowSteps {
     const double *in, *signal;
     double *out;
     Rows::sample(kernel, i, r, in, signal, out);
-    // Short filters, the usual case, run unrolled; longer ones go on in a
+    // Filters of few terms, the usual case, run unrolled; longer ones go on in a
     // loop, the terms still in increasing k. The last output comes back
     // from its row, as recursion term 1.
-    const int groups = kernel.groupCount();
-    for (int g = 0; g < groups; ++g) {
+    const int vectors = kernel.vectorCount();
+    for (int g = 0; g < vectors; ++g) {
       V num = S::zero(), rec = S::set1(kernel.recursionStart);
       QUORVANE_FIXED_LOOP
       for (std::int32_t k = 0; k < Run::unrolledTerms; ++k) {
@@ -75,9 +75,9 @@ struct RowSteps {
     // The feedback, every output read back from the row just stored.
     double *inputs = Rows::inputsOf(kernel, i, r);
     int g = 0;
-    for (; g + rowChunk <= groups; g += rowChunk)
+    for (; g + rowChunk <= vectors; g += rowChunk)
       feedbackThroughRows<rowChunk>(kernel, g, out, signal, inputs);
-    for (; g < groups; ++g) feedbackThroughRows<1>(kernel, g, out, signal, inputs);
+    for (; g < vectors; ++g) feedbackThroughRows<1>(kernel, g, out, signal, inputs);
   }
 
   // The feedback sums of C vectors of lines from vector g0, adding k = 0 ..
@@ -98,7 +98,7 @@ struct RowSteps {
     QUORVANE_FIXED_LOOP
     for (int c = 0; c < C; ++c) {
       const std::size_t o = static_cast<std::size_t>(g0 + c) * W;
-      S::store(inputs + o, Short ? S::add(fb[c], S::load(signal + o)) : fb[c]);
+      S::store(inputs + o, InGroup ? S::add(fb[c], S::load(signal + o)) : fb[c]);
     }
   }
 };

@@ -14,9 +14,9 @@
 
 namespace {
 
-template <class S, int G, bool Short, int Order>
+template <class S, int G, bool InGroup, int Order>
 struct SampleRows {
-  typedef SampleRun<S, G, Short, Order> Run;
+  typedef SampleRun<S, G, InGroup, Order> Run;
   typedef typename S::V V;
   static const int W = S::W;
 

@@ -24,21 +24,22 @@
 namespace {
 
 // G: the vectors of lines, known when compiled where the steps hold them
-// in registers; 0 where the row length is the plan's. Short: whether any
-// line's delay is below W. Without such lines the signal is added at the
+// in registers; 0 where the row length is the plan's. InGroup: whether any
+// line's delay is below W (an in-group delay: it reads inputs of its own
+// group). Without such lines the signal is added at the
 // group's end, a vector of samples at a time, and the history rows hold
 // the feedback sums alone. Order: Nb = Na = Order when above 0, the
 // network's own lengths otherwise.
-template <class S, int G, bool Short, int Order>
+template <class S, int G, bool InGroup, int Order>
 struct SampleRun {
   typedef typename S::V V;
   static const int W = S::W;
   static const std::int32_t unrolledTerms = 6;
-  static const int mostGroups = G > 0 ? G : sampleKernelMostLines / S::W;
-  static const bool anyShort = Short;
+  static const int mostVectors = G > 0 ? G : sampleKernelMostLines / S::W;
+  static const bool anyInGroup = InGroup;
   // The functions of the same copy of the kernel that work on this state.
   template <template <class, int, bool, int> class Part>
-  using Of = Part<S, G, Short, Order>;
+  using Of = Part<S, G, InGroup, Order>;
 
   // Copies, not references: see SampleKernel::run().
   const NetworkCall call;
@@ -50,11 +51,11 @@ struct SampleRun {
   const std::int32_t ringRows, repeatedRows;
   std::int32_t delay[sampleKernelMostLines];
   // Per vector of lines, bit e set when one of its lines has delay e < W.
-  unsigned shortDelays[mostGroups];
+  unsigned inGroupDelays[mostVectors];
   // Per vector of lines, whether every line's a(j, 0) is a power of two
   // (padding lanes divide by 1): those vectors multiply by the reciprocals
   // instead, the same bits (exact_reciprocal.h) in less time.
-  bool multiplies[mostGroups];
+  bool multiplies[mostVectors];
   // Where the recursion sums start: a +0 the compiler cannot see
   // (run_time_zero.h), so that Na = 1 still subtracts it.
   const double recursionStart;
@@ -63,13 +64,13 @@ struct SampleRun {
       : call(c), shape(n), plan(layout), L(static_cast<std::size_t>(n.L)),
         N(static_cast<std::size_t>(n.N)), ringRows(layout.ringRows),
         repeatedRows(layout.repeatedRows), recursionStart(runTimeZero()) {
-    for (int g = 0; g < mostGroups; ++g) {
-      shortDelays[g] = 0;
+    for (int g = 0; g < mostVectors; ++g) {
+      inGroupDelays[g] = 0;
       multiplies[g] = true;
     }
     for (std::size_t j = 0; j < L; ++j) {
       delay[j] = shape.d[j];
-      if (delay[j] < W) shortDelays[j / W] |= 1u << delay[j];
+      if (delay[j] < W) inGroupDelays[j / W] |= 1u << delay[j];
       if (!hasExactReciprocal(call.a[j])) multiplies[j / W] = false;
     }
   }
@@ -79,7 +80,7 @@ struct SampleRun {
   QUORVANE_INLINE std::size_t lp() const {
     return G > 0 ? static_cast<std::size_t>(G) * W : static_cast<std::size_t>(plan.Lp);
   }
-  QUORVANE_INLINE int groupCount() const { return G > 0 ? G : plan.Lp / W; }
+  QUORVANE_INLINE int vectorCount() const { return G > 0 ? G : plan.Lp / W; }
 
   // The filter lengths, fixed when compiled for the usual equal orders
   // (Order > 0), so that their loops need no tests.
