@@ -14,14 +14,12 @@
 
 #include "core/kernels/loop_hints.h"
 #include "core/kernels/sample_rows-inl.h"
-#include "core/kernels/sample_run-inl.h"
 
 namespace {
 
-template <class S, int G, bool InGroup, int Order>
+template <class Run>
 struct SampleFilter {
-  typedef SampleRun<S, G, InGroup, Order> Run;
-  typedef SampleRows<S, G, InGroup, Order> Rows;
+  typedef typename Run::Lanes S;
   typedef typename S::V V;
   static const int W = S::W;
 
@@ -38,7 +36,7 @@ struct SampleFilter {
                                       const double *in, const double *signal, const V *prior) {
     const std::size_t o = static_cast<std::size_t>(g) * W;
     V v = S::load(in - k * run.lp() + o);
-    if constexpr (!InGroup) return v;
+    if constexpr (!Run::anyInGroup) return v;
     const unsigned delays = run.inGroupDelays[g];
     if (delays == 0) return v;
     const std::int32_t fromHistory = PriorInRegisters ? 2 : 1;
@@ -47,7 +45,7 @@ struct SampleFilter {
       const std::int32_t m = e + k;
       if (m < fromHistory || !(delays >> e & 1u)) continue;
       v = S::select(run.plan.delayMasks + e * run.lp() + o,
-                    S::load(Rows::historyRow(run, i - m) + o), v);
+                    S::load(SampleRows<Run>::historyRow(run, i - m) + o), v);
     }
     if (k == 0 && (delays & 1u)) v = S::select(run.plan.delayMasks + o, S::load(signal + o), v);
     if (PriorInRegisters && k <= 1 && (delays >> (1 - k) & 1u))

@@ -17,12 +17,16 @@
 
 namespace {
 
-template <class S, int G, bool InGroup, int Order>
+// Each function takes the run its kernel's copy works on; a whole group's
+// functions are inlined into the groups' loop, the last, shorter group's
+// are not (it runs once a call).
+template <class Run>
 struct SampleGroup {
-  typedef SampleRun<S, G, InGroup, Order> Run;
-  typedef SampleRows<S, G, InGroup, Order> Rows;
-  typedef typename S::V V;
-  static const int W = S::W;
+  // The vectors of lines when known at compile time (0 through rows).
+  static const int G = Run::fixedVectors;
+  static const int W = Run::W;
+  typedef typename Run::Lanes S;
+  typedef typename Run::V V;
 
   // The signal samples of the `count` samples from i0 as rows, lanes across
   // lines (a whole group through the transposes, a last shorter one lane
@@ -115,8 +119,8 @@ struct SampleGroup {
     V y[W], in[W];
     QUORVANE_FIXED_LOOP
     for (int r = 0; r < W; ++r) {
-      y[r] = S::load(Rows::outputRow(run, run.denominatorLength() - 1 + r) + g * W);
-      in[r] = S::load(Rows::historyRow(run, i0) + r * run.lp() + g * W);
+      y[r] = S::load(SampleRows<Run>::outputRow(run, run.denominatorLength() - 1 + r) + g * W);
+      in[r] = S::load(SampleRows<Run>::historyRow(run, i0) + r * run.lp() + g * W);
     }
     S::transpose(y);
     S::transpose(in);
@@ -126,7 +130,7 @@ struct SampleGroup {
       if (j >= run.L) break;
       S::store(Y + j * run.N, y[l]);
       sum = S::add(sum, y[l]);
-      if constexpr (InGroup) {
+      if constexpr (Run::anyInGroup) {
         if (run.delay[j] >= W) storeInputs(run, j, i0, in[l]);
       } else {
         storeInputs(run, j, i0, S::add(in[l], S::load(run.call.x + n0 + j * run.N)));
@@ -140,14 +144,15 @@ struct SampleGroup {
     for (std::size_t j = 0; j < run.L; ++j)
       for (int r = 0; r < count; ++r) {
         const std::size_t n = static_cast<std::size_t>(i0 - run.shape.P + r);
-        run.call.Y[n + j * run.N] = Rows::outputRow(run, run.denominatorLength() - 1 + r)[j];
+        run.call.Y[n + j * run.N] =
+            SampleRows<Run>::outputRow(run, run.denominatorLength() - 1 + r)[j];
       }
     if (run.call.ysum) {
       for (int r = 0; r < count; ++r) {
         const std::size_t n = static_cast<std::size_t>(i0 - run.shape.P + r);
         double sum = run.call.ysum[n];
         for (std::size_t j = 0; j < run.L; ++j)
-          sum = sum + Rows::outputRow(run, run.denominatorLength() - 1 + r)[j];
+          sum = sum + SampleRows<Run>::outputRow(run, run.denominatorLength() - 1 + r)[j];
         run.call.ysum[n] = sum;
       }
     }
@@ -156,8 +161,8 @@ struct SampleGroup {
   // The group's last Na-1 outputs become the next group's history.
   static QUORVANE_INLINE void keepHistory(const Run &run, int count) {
     for (std::int32_t h = 0; h < run.denominatorLength() - 1; ++h) {
-      double *to = Rows::outputRow(run, h);
-      const double *from = Rows::outputRow(run, h + count);
+      double *to = SampleRows<Run>::outputRow(run, h);
+      const double *from = SampleRows<Run>::outputRow(run, h + count);
       if constexpr (G > 0) {
         QUORVANE_FIXED_LOOP
         for (int g = 0; g < G; ++g) S::store(to + g * W, S::load(from + g * W));

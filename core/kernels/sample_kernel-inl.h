@@ -55,23 +55,23 @@
 
 namespace {
 
-// The groups of samples on a layout, each sample one step of Steps
-// (RegisterSteps or RowSteps), each group begun and ended by the layout.
+// The groups of samples of a run, each sample one step of Steps
+// (RegisterSteps or RowSteps), each group begun and ended by SampleGroup.
 template <class Steps>
 struct SampleKernel {
   typedef typename Steps::Run Run;
-  typedef typename Run::template Of<SampleGroup> Group;
-  typedef typename Run::template Of<SampleTables> Tables;
+  typedef SampleGroup<Run> Group;
+  typedef SampleTables<Run> Tables;
   typedef typename Steps::Carried Carried;
   static const int W = Run::W;
 
-  // The groups run on a local copy of the kernel whose address never
+  // The groups run on a local copy of the run whose address never
   // leaves this function (everything they call is inlined): a vector store
   // may alias any memory, so fields reached through a reference would be
   // read again after every store; the copy's fields stay in registers.
-  // About 12 % faster at 4 and 12 lines. The copy is of the layout itself,
+  // About 12 % faster at 4 and 12 lines. The copy is of the run itself,
   // the steps taking it as an argument: a copy of a class derived from the
-  // layout, its fields reached through the base, compiled (GCC 12) to 2 %
+  // run (then the layout), its fields reached through the base, compiled (GCC 12) to 2 %
   // more instructions at 4 lines of second-order filters. Never inlined
   // into the dispatch below: inlined there beside its sibling copies, the
   // through-rows kernel took 7 % more instructions a sample (32 lines,

@@ -22,13 +22,13 @@
 namespace {
 
 // G > 0 vectors of lines, each in registers throughout; InGroup and Order as
-// for the layout. The steps take the layout as an argument rather than
+// for the run. The steps take the run as an argument rather than
 // derive from it: see SampleKernel::run().
 template <class S, int G, bool InGroup, int Order>
 struct RegisterSteps {
   typedef SampleRun<S, G, InGroup, Order> Run;
-  typedef SampleRows<S, G, InGroup, Order> Rows;
-  typedef SampleFilter<S, G, InGroup, Order> Filter;
+  typedef SampleRows<Run> Rows;
+  typedef SampleFilter<Run> Filter;
   typedef typename S::V V;
   static const int W = S::W;
   static_assert(G > 0, "lines through rows take RowSteps");

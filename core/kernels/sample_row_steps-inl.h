@@ -25,12 +25,12 @@
 namespace {
 
 // Any number of vectors of lines, the plan's; InGroup and Order as for the
-// layout, taken as an argument as by RegisterSteps.
+// run, taken as an argument as by RegisterSteps.
 template <class S, bool InGroup, int Order>
 struct RowSteps {
   typedef SampleRun<S, 0, InGroup, Order> Run;
-  typedef SampleRows<S, 0, InGroup, Order> Rows;
-  typedef SampleFilter<S, 0, InGroup, Order> Filter;
+  typedef SampleRows<Run> Rows;
+  typedef SampleFilter<Run> Filter;
   typedef typename S::V V;
   static const int W = S::W;
   // Vectors of lines whose feedback sums one pass through the terms keeps

@@ -14,12 +14,8 @@
 
 namespace {
 
-template <class S, int G, bool InGroup, int Order>
+template <class Run>
 struct SampleRows {
-  typedef SampleRun<S, G, InGroup, Order> Run;
-  typedef typename S::V V;
-  static const int W = S::W;
-
   // Rows count time from the signal's start, so that a group (which starts
   // a whole number of groups after it) never wraps in the ring or the
   // history: a sample's rows are its group's first plus its row in the

@@ -32,14 +32,13 @@ namespace {
 // network's own lengths otherwise.
 template <class S, int G, bool InGroup, int Order>
 struct SampleRun {
+  typedef S Lanes;
   typedef typename S::V V;
   static const int W = S::W;
+  static const int fixedVectors = G;
   static const std::int32_t unrolledTerms = 6;
   static const int mostVectors = G > 0 ? G : sampleKernelMostLines / S::W;
   static const bool anyInGroup = InGroup;
-  // The functions of the same copy of the kernel that work on this state.
-  template <template <class, int, bool, int> class Part>
-  using Of = Part<S, G, InGroup, Order>;
 
   // Copies, not references: see SampleKernel::run().
   const NetworkCall call;

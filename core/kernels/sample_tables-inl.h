@@ -16,11 +16,9 @@
 
 namespace {
 
-template <class S, int G, bool InGroup, int Order>
+template <class Run>
 struct SampleTables {
-  typedef SampleRun<S, G, InGroup, Order> Run;
-  typedef typename S::V V;
-  static const int W = S::W;
+  static const int W = Run::W;
 
   // The tables, with the lead-in between them and the delay masks: filled
   // apart, GCC 12 laid out the kernel's spills differently. A padding lane
