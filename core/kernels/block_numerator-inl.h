@@ -19,13 +19,21 @@ namespace {
 // sums over W consecutive samples, transposed into W rows. The lines' read
 // positions are found once per block, not once per vector of samples, and
 // the W lines' sums advance together through k (each lane still adds its
-// own terms in increasing k), so short filters are not a string of
+// own terms in increasing k), so filters of few terms are not a string of
 // two-term loops waiting on address arithmetic.
 const std::int32_t numeratorUnrolledTerms = 4;
 
+struct NumeratorStage {
+  // Not defined in the class: a member defined there is inline, which
+  // changes what the compilers inline into the stage.
+  template <class S>
+  static void region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                     std::int32_t r0, std::int32_t r1);
+};
+
 template <class S>
-void numeratorRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
-                     std::int32_t r0, std::int32_t r1) {
+void NumeratorStage::region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                            std::int32_t r0, std::int32_t r1) {
   const NetworkCall &call = *run.call;
   const NetworkShape &shape = *run.shape;
   const BlockPlan &p = *run.plan;
@@ -73,15 +81,6 @@ void numeratorRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std:
     }
   }
 }
-
-// The region function as vectorsThenTails calls it.
-struct NumeratorStage {
-  template <class T>
-  static QUORVANE_INLINE void region(const BlockRun &run, std::int32_t i0, std::int32_t j0,
-                                     std::int32_t j1, std::int32_t r0, std::int32_t r1) {
-    numeratorRegion<T>(run, i0, j0, j1, r0, r1);
-  }
-};
 
 // Before the numerator of a block (of one sample, then) that a delay-0
 // line reads its own position in: that line's signal sample there, and in

@@ -19,9 +19,17 @@ namespace {
 // The rows' and lines' bases and strides are taken into locals first: a
 // vector store may alias anything, so the plan's fields would otherwise be
 // read again after every store.
+struct TransposeStage {
+  // Not defined in the class: a member defined there is inline, which
+  // changes what the compilers inline into the stage.
+  template <class S>
+  static void region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                     std::int32_t r0, std::int32_t r1);
+};
+
 template <class S>
-void transposeRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
-                     std::int32_t r0, std::int32_t r1) {
+void TransposeStage::region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                            std::int32_t r0, std::int32_t r1) {
   const double *rows = outputRow(run, i0);
   double *lines = lineValues(run, 0);
   const std::size_t Lp = static_cast<std::size_t>(run.plan->Lp);
@@ -37,15 +45,6 @@ void transposeRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std:
     }
   }
 }
-
-// The region function as vectorsThenTails calls it.
-struct TransposeStage {
-  template <class T>
-  static QUORVANE_INLINE void region(const BlockRun &run, std::int32_t i0, std::int32_t j0,
-                                     std::int32_t j1, std::int32_t r0, std::int32_t r1) {
-    transposeRegion<T>(run, i0, j0, j1, r0, r1);
-  }
-};
 
 template <class S>
 void transposeBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
