@@ -57,9 +57,11 @@ struct RegisterSteps {
   static QUORVANE_INLINE void step(const Run &kernel, std::int32_t i, int r, Carried &carried) {
     V *last = carried.last, *prior = carried.prior;
     const std::int32_t Nb = kernel.numeratorLength(), Na = kernel.denominatorLength();
-    const double *in, *signal;
-    double *out;
-    Rows::sample(kernel, i, r, in, signal, out);
+    // The newest input row this sample reads; the older ones lie before it
+    // (the ring's repeated rows make that true at its start too).
+    const double *in = Rows::inputRow(kernel, i - r) + static_cast<std::size_t>(r) * kernel.lp();
+    const double *signal = kernel.plan.signalRows + static_cast<std::size_t>(r) * kernel.lp();
+    double *out = Rows::outputRow(kernel, Na - 1 + r);
     // Filters of few terms, the usual case, run unrolled; longer ones go on in a
     // loop, the terms still in increasing k. Each term goes through every
     // vector of lines before the next, so that the filter's length is
@@ -117,7 +119,7 @@ struct RegisterSteps {
       }
     }
     // The inputs: the feedback sum, then the signal sample.
-    double *inputs = Rows::inputsOf(kernel, i, r);
+    double *inputs = Rows::historyRow(kernel, i - r) + static_cast<std::size_t>(r) * kernel.lp();
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
       if constexpr (InGroup) {

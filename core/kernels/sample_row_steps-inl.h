@@ -45,9 +45,11 @@ struct RowSteps {
   // inputs (feedback sums plus signal) into the history.
   static QUORVANE_INLINE void step(const Run &kernel, std::int32_t i, int r, Carried &) {
     const std::int32_t Nb = kernel.numeratorLength(), Na = kernel.denominatorLength();
-    const double *in, *signal;
-    double *out;
-    Rows::sample(kernel, i, r, in, signal, out);
+    // The newest input row this sample reads; the older ones lie before it
+    // (the ring's repeated rows make that true at its start too).
+    const double *in = Rows::inputRow(kernel, i - r) + static_cast<std::size_t>(r) * kernel.lp();
+    const double *signal = kernel.plan.signalRows + static_cast<std::size_t>(r) * kernel.lp();
+    double *out = Rows::outputRow(kernel, Na - 1 + r);
     // Filters of few terms, the usual case, run unrolled; longer ones go on in a
     // loop, the terms still in increasing k. The last output comes back
     // from its row, as recursion term 1.
@@ -73,7 +75,7 @@ struct RowSteps {
       Filter::filterOutput(kernel, g, num, rec, out);
     }
     // The feedback, every output read back from the row just stored.
-    double *inputs = Rows::inputsOf(kernel, i, r);
+    double *inputs = Rows::historyRow(kernel, i - r) + static_cast<std::size_t>(r) * kernel.lp();
     int g = 0;
     for (; g + rowChunk <= vectors; g += rowChunk)
       feedbackThroughRows<rowChunk>(kernel, g, out, signal, inputs);

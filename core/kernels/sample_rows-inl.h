@@ -34,24 +34,6 @@ struct SampleRows {
     return run.plan.historyRows +
            static_cast<std::size_t>((t - run.shape.P) & run.plan.historyMask) * run.lp();
   }
-
-  // The rows sample i, row r of its group, runs its filters through: the
-  // newest input row it reads (the older ones lie before it; the ring's
-  // repeated rows make that true at its start too), its signal row and its
-  // output row. Written into the caller's locals: returned as one struct,
-  // GCC 12 allocated one register copy differently.
-  static QUORVANE_INLINE void sample(const Run &run, std::int32_t i, int r, const double *&in,
-                                     const double *&signal, double *&out) {
-    in = inputRow(run, i - r) + static_cast<std::size_t>(r) * run.lp();
-    signal = run.plan.signalRows + static_cast<std::size_t>(r) * run.lp();
-    out = outputRow(run, run.denominatorLength() - 1 + r);
-  }
-  // The history row sample i, row r of its group, stores its inputs in:
-  // asked for only once the feedback is done, so that its address is not
-  // held through the filters.
-  static QUORVANE_INLINE double *inputsOf(const Run &run, std::int32_t i, int r) {
-    return historyRow(run, i - r) + static_cast<std::size_t>(r) * run.lp();
-  }
 };
 
 }  // namespace
