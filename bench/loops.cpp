@@ -78,14 +78,14 @@ std::string describe(const KernelChoice &c) {
     else
       text += std::to_string(c.lineVectors) + (c.lineVectors > 1 ? " vectors" : " vector") +
               " of lines in registers";
-    if (c.shortDelays) text += ", short delays";
+    if (c.inGroupDelays) text += ", short delays";
   } else {
     if (c.kernel == mixedKernel)
       text += "per sample for delays below " + std::to_string(c.shortBelow) + ", the rest in ";
     text += "blocks of " + std::to_string(c.blockLength);
     if (c.lagged) text += ", lagged";
     if (c.streamOutputs) text += ", Y streamed";
-    else if (c.wholeOutputLines) text += ", Y in whole lines";
+    else if (c.wholeCacheLines) text += ", Y in whole lines";
   }
   text += "; " + std::to_string(row.lanes) + " lanes x " + std::to_string(row.registers) +
           " registers; ";

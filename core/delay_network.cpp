@@ -19,7 +19,7 @@
 //    nearest: rounding downward, x - (+0) and x + (-0) are -0 for a zero
 //    x. So a sum the compiler could prove empty starts from a +0 it cannot
 //    see (run_time_zero.h), and a padding lane's term is that mode's own
-//    neutral zero (sample_layout-inl.h). No build flag is relied on for
+//    neutral zero (sample_tables-inl.h). No build flag is relied on for
 //    this (clang has no -frounding-math on arm64).
 #include "core/delay_network.h"
 

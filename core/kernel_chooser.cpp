@@ -78,7 +78,7 @@ void choosePerSample(const Target &row, const NetworkShape &shape, KernelChoice 
   const std::int32_t vectors = (shape.L + row.lanes - 1) / row.lanes;
   const std::int32_t inRegisters = row.sampleMostLines / row.lanes;
   c.lineVectors = vectors <= inRegisters ? vectors : 0;
-  c.shortDelays = shape.dMin < row.lanes;
+  c.inGroupDelays = shape.dMin < row.lanes;
   c.fixedOrder = row.sampleFixedOrders && shape.Nb == shape.Na ? fixedOrderOf(shape.Na) : 0;
 }
 
@@ -95,16 +95,16 @@ bool chooseBlocks(const Target &row, const NetworkShape &shape, Kernel kernel, s
   while (B & (B - 1)) B &= B - 1;
   bool wholeLines = false;
   for (; B > 0; B >>= 1) {
-    wholeLines = B >= outputLineDoubles && shape.outputsAligned;
+    wholeLines = B >= cacheLineDoubles && shape.outputsAligned;
     if (blockOutputRows(shape, row.lanes, B, lagged, wholeLines) > 0) break;
   }
   if (B == 0) return false;
   c.kernel = kernel;
   c.lagged = lagged;
-  c.wholeOutputLines = wholeLines;
+  c.wholeCacheLines = wholeLines;
   c.blockLength = B;
   const std::int64_t outputBytes = 8 * std::int64_t(shape.L) * shape.N;
-  c.streamOutputs = c.wholeOutputLines && outputBytes >= streamingOutputBytes;
+  c.streamOutputs = c.wholeCacheLines && outputBytes >= streamingOutputBytes;
   c.fixedOrder = row.blockFixedOrders ? fixedOrderOf(shape.Na) : 0;
   return true;
 }

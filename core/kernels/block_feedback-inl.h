@@ -8,7 +8,12 @@
 #ifndef QUORVANE_CORE_KERNELS_BLOCK_FEEDBACK_INL_H
 #define QUORVANE_CORE_KERNELS_BLOCK_FEEDBACK_INL_H
 
-#include "core/kernels/block_stages-inl.h"
+#include <cstddef>
+#include <cstdint>
+
+#include "core/kernels/block_run-inl.h"
+#include "core/kernels/lanes_scalar-inl.h"
+#include "core/kernels/loop_hints.h"
 
 namespace {
 
@@ -104,7 +109,7 @@ void feedbackTile(const BlockRun &run, const FeedbackGains &g, const FeedbackTar
   typename S::V acc[C][RV];
   clearSums<S, RV, C>(acc);
   const double *yk = lineValues(run, 0) + r0;
-  const double *gains = g.group(j0);
+  const double *gains = g.from(j0);
   feedbackSteps<S, RV, C>(acc, yk, gains, shape.L, static_cast<std::size_t>(run.plan->yLineStride),
                           g.termStep);
   storeFeedback<S, RV, C>(run, acc, to, r0, mirrored);
@@ -131,13 +136,13 @@ inline bool mirroredBlock(const BlockRun &run, std::int32_t i0) {
   return ((i0 - run.shape->P) & run.plan->sMask) < run.plan->sMirror;
 }
 
-// The block's feedback, the lines of whole groups of C from sample r0 on
+// The block's feedback, the lines the tiles take C at a time from sample r0 on
 // (earlier samples already done), the rest of the lines from sample 0.
 template <class S, int RV, int C>
 void feedbackBlock(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t r0 = 0) {
   const bool mirrored = mirroredBlock(run, i0);
   const std::int32_t L = run.shape->L, Lc = L - L % C;
-  feedbackLines<S, RV, C>(run, run.groupGains, i0, len, 0, Lc, mirrored, r0);
+  feedbackLines<S, RV, C>(run, run.tileGains, i0, len, 0, Lc, mirrored, r0);
   feedbackLines<S, RV, 1>(run, run.lineGains, i0, len, Lc, L, mirrored);
 }
 

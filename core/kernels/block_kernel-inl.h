@@ -5,14 +5,18 @@
 //
 // One block of B samples (B <= the smallest delay) goes through:
 //   numerator   each line's sums over its own input history, lanes across
-//               consecutive samples, turned into rows (one per sample);
-//   recursion   the filter divisions, lanes across lines, sample by sample;
+//               consecutive samples, turned into rows (one per sample;
+//               block_numerator-inl.h);
+//   recursion   the filter divisions, lanes across lines, sample by sample
+//               (block_recursion-inl.h);
 //   transpose   the block's output rows back into one run per line;
-//   outputs     Y and ysum from those runs;
+//   outputs     Y and ysum from those runs (both block_outputs-inl.h);
 //   feedback    s(i, j) = sum_k A(j, k) * y(i, k) + x, a small matrix
 //               product with lanes across samples, into the input ring
-//               (block_feedback-inl.h); on some targets run between the next
-//               block's recursion steps.
+//               (block_feedback-inl.h), after the next block's recursion
+//               when lagged.
+// What the stages share, the run's state and where its rows lie, is
+// block_run-inl.h.
 //
 // Numeric invariants, the same as the general kernel's: every lane carries
 // one whole sum, started at +0 and added in increasing index, each product
@@ -24,8 +28,18 @@
 #ifndef QUORVANE_CORE_KERNELS_BLOCK_KERNEL_INL_H
 #define QUORVANE_CORE_KERNELS_BLOCK_KERNEL_INL_H
 
+#include <cstddef>
+#include <cstdint>
+
+#include "core/kernels/block_plan.h"
+#include "core/kernels/block_run-inl.h"
+#include "core/kernels/block_numerator-inl.h"
+#include "core/kernels/block_recursion-inl.h"
+#include "core/kernels/block_outputs-inl.h"
 #include "core/kernels/block_feedback-inl.h"
-#include "core/kernels/block_stages-inl.h"
+#include "core/kernels/kernel_choice.h"
+#include "core/kernels/loop_hints.h"
+#include "core/kernels/network.h"
 
 namespace {
 
@@ -38,11 +52,11 @@ void finishBlock(BlockRun &run, std::int32_t i0, std::int32_t len, bool feedback
   if (feedback) feedbackBlock<S, RV, C>(run, i0, len);
 }
 
-// A's gains into copy, each group of C lines' gains term by term in one
+// A's gains into copy, each tile's C lines' gains term by term in one
 // run: A(j0 + c, k) at copy[j0 * L + k * C + c]. The lines after the last
-// whole group keep reading A.
+// whole tile keep reading A.
 template <int C>
-FeedbackGains regroupGains(const NetworkCall &call, const NetworkShape &shape, double *copy) {
+FeedbackGains copyTileGains(const NetworkCall &call, const NetworkShape &shape, double *copy) {
   const std::size_t L = static_cast<std::size_t>(shape.L), Lc = L - L % C;
   for (std::size_t j0 = 0; j0 < Lc; j0 += C)
     for (std::size_t k = 0; k < L; ++k)
@@ -51,9 +65,21 @@ FeedbackGains regroupGains(const NetworkCall &call, const NetworkShape &shape, d
   return {copy, L, static_cast<std::size_t>(C)};
 }
 
+// The lead-in, the silence before the signal: the Na-1 output rows the
+// first block's recursion reads back, and every line's inputs before the
+// first sample.
+QUORVANE_INLINE void blockLeadIn(const BlockRun &run) {
+  const NetworkShape &shape = *run.shape;
+  const BlockPlan &plan = *run.plan;
+  const std::size_t Lp = static_cast<std::size_t>(plan.Lp);
+  for (std::size_t q = 0; q < static_cast<std::size_t>(shape.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
+  for (std::int32_t j = 0; j < shape.L; ++j)
+    for (std::int32_t i = 0; i < shape.P; ++i) *inputAt(run, j, i) = 0.0;
+}
+
 // The run over plan, before its first block: the coefficient rows, the
-// numerator rows, the output rows a recursion reads back before the signal
-// and the inputs' lead-in set, and A regrouped where the plan has room.
+// numerator rows cleared, the lead-in, and A copied for the tiles where the plan has
+// room.
 template <int C>
 BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
                        const KernelChoice &choice, const BlockPlan &plan) {
@@ -64,16 +90,14 @@ BlockRun startBlockRun(const NetworkCall &call, const NetworkShape &shape,
   run.plan = &plan;
   run.yBase = shape.P - (shape.Na - 1);
   run.lineGains = {call.A, 1, static_cast<std::size_t>(shape.L)};
-  run.groupGains = plan.gains ? regroupGains<C>(call, shape, plan.gains) : run.lineGains;
+  run.tileGains = plan.gains ? copyTileGains<C>(call, shape, plan.gains) : run.lineGains;
 
   const std::size_t L = static_cast<std::size_t>(shape.L), Lp = static_cast<std::size_t>(plan.Lp);
   for (std::int32_t k = 0; k < shape.Na; ++k)
     for (std::size_t j = 0; j < Lp; ++j)
       plan.aRows[k * Lp + j] = j < L ? call.a[j + L * k] : (k == 0 ? 1.0 : 0.0);
   for (std::size_t q = 0; q < static_cast<std::size_t>(plan.B) * Lp; ++q) plan.numRows[q] = 0.0;
-  for (std::size_t q = 0; q < static_cast<std::size_t>(shape.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
-  for (std::int32_t j = 0; j < shape.L; ++j)
-    for (std::int32_t i = 0; i < shape.P; ++i) *inputAt(run, j, i) = 0.0;
+  blockLeadIn(run);
   return run;
 }
 

@@ -8,18 +8,18 @@ std::int64_t roundUp(std::int64_t v, std::int64_t step) { return (v + step - 1) 
 
 const std::int64_t align = 8;  // doubles lost aligning the y block to 64 bytes
 
-std::int32_t lineFirst(bool wholeLines) { return wholeLines ? outputLineDoubles : 0; }
+std::int32_t lineFirst(bool wholeCacheLines) { return wholeCacheLines ? cacheLineDoubles : 0; }
 
-std::int64_t lineStride(std::int32_t B, bool wholeLines) {
-  return lineFirst(wholeLines) + roundUp(B, 8) + 8;
+std::int64_t lineStride(std::int32_t B, bool wholeCacheLines) {
+  return lineFirst(wholeCacheLines) + roundUp(B, 8) + 8;
 }
 
 // The y block's doubles besides the output rows: the coefficient rows, the
 // numerator rows and the line copy of one block.
 std::int64_t fixedDoubles(const NetworkShape &shape, std::int64_t Lp, std::int32_t B,
-                          bool wholeLines) {
+                          bool wholeCacheLines) {
   return align + std::int64_t(shape.Na) * Lp + std::int64_t(B) * Lp +
-         std::int64_t(shape.L) * lineStride(B, wholeLines);
+         std::int64_t(shape.L) * lineStride(B, wholeCacheLines);
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ std::int64_t fixedDoubles(const NetworkShape &shape, std::int64_t Lp, std::int32
 // sliding is rare. A network with little room in the block gets less
 // slack.
 std::int32_t blockOutputRows(const NetworkShape &shape, std::int32_t W, std::int32_t B, bool lagged,
-                             bool wholeLines) {
+                             bool wholeCacheLines) {
   const std::int64_t room = std::int64_t(shape.L) * shape.T;  // doubles in each block
   const std::int64_t Lp = roundUp(shape.L, W);
-  const std::int64_t fixed = fixedDoubles(shape, Lp, B, wholeLines);
+  const std::int64_t fixed = fixedDoubles(shape, Lp, B, wholeCacheLines);
   const std::int64_t fewestRows = shape.Na - 1 + (lagged ? 2 : 1) * std::int64_t(B);
   std::int64_t rows = fewestRows + 16 * std::int64_t(B);
   while (rows > fewestRows && fixed + rows * Lp > room)
@@ -76,10 +76,10 @@ BlockPlan planBlock(const NetworkShape &shape, std::int32_t W, const KernelChoic
   }
 
   // The y block: the coefficient rows, the numerator rows, the output rows
-  // and the line copy of one block, then A regrouped where room is left.
-  p.yLineFirst = lineFirst(choice.wholeOutputLines);
-  p.yLineStride = static_cast<std::int32_t>(lineStride(B, choice.wholeOutputLines));
-  p.yRowCount = blockOutputRows(shape, W, B, choice.lagged, choice.wholeOutputLines);
+  // and the line copy of one block, then A copied for the tiles where room is left.
+  p.yLineFirst = lineFirst(choice.wholeCacheLines);
+  p.yLineStride = static_cast<std::int32_t>(lineStride(B, choice.wholeCacheLines));
+  p.yRowCount = blockOutputRows(shape, W, B, choice.lagged, choice.wholeCacheLines);
   p.streamOutputs = choice.streamOutputs;
 
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(y);

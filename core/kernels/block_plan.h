@@ -51,25 +51,26 @@ struct BlockPlan {
   double *yLines;  // L lines of yLineStride: the finished block again,
                    // line by line, for the outputs and the feedback
   std::int32_t yLineStride;
-  double *gains;  // L*L: A regrouped for the feedback's tiles (see
+  double *gains;  // L*L: A copied in the tiles' order (see
                   // FeedbackGains), or null where the block has no
                   // room left for it (the tiles then read A itself)
 
-  // Where the choice writes Y in whole lines (see outputsBlock), each line
-  // copy keeps the previous block's last outputLineDoubles values first and
-  // the block's own from yLineFirst on; otherwise yLineFirst is 0. Whole
-  // lines may be written with streaming stores, which bypass the cache.
+  // Where the choice writes Y in whole cache lines (see outputsBlock), each
+  // line copy keeps the previous block's last cacheLineDoubles values first
+  // and the block's own from yLineFirst on; otherwise yLineFirst is 0. Whole
+  // cache lines may be written with streaming stores, which bypass the
+  // cache.
   std::int32_t yLineFirst;
   bool streamOutputs;
 };
 
-// Doubles per 64-byte line of Y.
-const std::int32_t outputLineDoubles = 8;
+// Doubles per 64-byte cache line of Y.
+const std::int32_t cacheLineDoubles = 8;
 
 // The output rows a block of B samples gets in the y block (L*T doubles),
-// or 0 when the layout does not fit; wholeLines as in the choice.
+// or 0 when the layout does not fit; wholeCacheLines as in the choice.
 std::int32_t blockOutputRows(const NetworkShape &shape, std::int32_t W, std::int32_t B, bool lagged,
-                             bool wholeLines);
+                             bool wholeCacheLines);
 
 // The layout for lanes of W doubles and the block length choice gives, in
 // blocks it fits.

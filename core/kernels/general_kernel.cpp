@@ -23,8 +23,9 @@ void runGeneralKernel(const NetworkCall &call, const NetworkShape &shape, double
   const std::size_t outputHistory = static_cast<std::size_t>(inputHistoryTotal(L, d, Nb));
   const std::int32_t outputCount = Na - 1;
 
-  // Lead-in of P silent samples, ending in the history when there is one,
-  // then the signal; outputs start silent or from their history.
+  // The lead-in, the silence before the signal: P silent samples, ending
+  // in the carried history where there is one, then the signal; outputs
+  // start silent or from their history.
   std::size_t inputHistory = 0;
   for (std::int32_t j = 0; j < L; ++j) {
     double *sj = s + static_cast<std::size_t>(T) * j;

@@ -12,7 +12,7 @@
 enum Kernel {
   generalKernel,  // the recursion exactly as written, in scalars
   lineKernel,     // a single line, in scalars
-  sampleKernel,   // per sample, lanes across lines: narrow networks, short delays
+  sampleKernel,   // per sample, lanes across lines: narrow networks, delays below the lanes
   blockKernel,    // blocks of samples, lanes across samples: wide networks
   mixedKernel,    // blocks for long lines, a few short lines per sample inside them
 };
@@ -29,7 +29,7 @@ struct KernelChoice {
   // Per-sample kernel: some line's delay is below the lane width, so its
   // numerator reads this group's inputs from the history rows (and a
   // delay-0 line its plain signal sample) rather than from the ring alone.
-  bool shortDelays;
+  bool inGroupDelays;
   // The copy with the filter lengths compiled in, or 0: the per-sample
   // kernel's for Nb = Na = fixedOrder, the block kernel's recursion for
   // Na = fixedOrder.
@@ -37,11 +37,11 @@ struct KernelChoice {
   // Block and mixed kernels: samples per block; whether block b's
   // recursion runs before block b-1's outputs and feedback (blocks of at
   // most half the smallest delay, the long lines' in the mixed kernel,
-  // which is always lagged); whether Y is written in whole 64-byte lines, and
+  // which is always lagged); whether Y is written in whole 64-byte cache lines, and
   // whether those are streamed past the cache.
   std::int32_t blockLength;
   bool lagged;
-  bool wholeOutputLines;
+  bool wholeCacheLines;
   bool streamOutputs;
   // Mixed kernel: the lines whose delay is below this run per sample (see
   // core/kernels/mixed_plan.h); 0 for the other kernels.

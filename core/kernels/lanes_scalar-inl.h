@@ -1,6 +1,6 @@
 // One double per "vector": the tails of the block kernel (the samples and
 // lines left over after whole vectors) run through the same code with
-// these, and so does the per-sample kernel for a single line.
+// these. (A single line has a scalar kernel of its own, line_kernel.cpp.)
 //
 // Re-included once per instruction set: each target's source file
 // includes this after its target pragma, and everything here lies in that

@@ -25,6 +25,7 @@
 // see (run_time_zero.h), so that Na = 1 still subtracts it.
 #include "core/kernels/exact_reciprocal.h"
 #include "core/kernels/network_history.h"
+#include "core/kernels/loop_hints.h"
 #include "core/kernels/run_time_zero.h"
 #include "core/kernels/scalar_kernels.h"
 
@@ -39,12 +40,28 @@ std::int32_t ringMask(std::int32_t count, std::int32_t room) {
   return length <= room ? static_cast<std::int32_t>(length - 1) : -1;
 }
 
-// Silence before the signal: the whole ring, or the lead-in's P positions
-// when positions lie straight (every later one is written before it is
-// read).
+// A history's silence: the whole ring, or the P positions before the
+// signal when positions lie straight (every later one is written before it
+// is read).
 void clearHistory(double *h, std::int32_t mask, std::int32_t P) {
   const std::int32_t count = mask >= 0 ? mask + 1 : P;
   for (std::int32_t q = 0; q < count; ++q) h[q] = 0.0;
+}
+
+// The lead-in, the silence before the signal, ending in the carried
+// history where there is one (inputCount and outputCount of its values):
+// the input and output histories, and y(P - 1), which the loop keeps in a
+// register.
+QUORVANE_INLINE double leadIn(const NetworkCall &call, double *s, std::int32_t sMask, double *y,
+                              std::int32_t yMask, std::int32_t P, std::int32_t inputCount,
+                              std::int32_t outputCount) {
+  clearHistory(s, sMask, P);
+  clearHistory(y, yMask, P);
+  if (call.historyIn) {
+    fillLeadIn(s, sMask, P, call.historyIn, inputCount);
+    fillLeadIn(y, yMask, P, call.historyIn + inputCount, outputCount);
+  }
+  return y[(P - 1) & yMask];
 }
 
 // Nb and Na fixed at compile time for the usual short filters, so the sums
@@ -65,14 +82,8 @@ void runLine(const NetworkCall &call, const NetworkShape &shape, double *s, doub
   const bool multiplies = hasExactReciprocal(a0);
   const double reciprocal = multiplies ? exactReciprocal(a0) : 0.0;
   const double recursionStart = runTimeZero();
-  clearHistory(s, sMask, P);
-  clearHistory(y, yMask, P);
   const std::int32_t inputCount = inputHistoryLength(d, Nb), outputCount = Na - 1;
-  if (call.historyIn) {
-    fillLeadIn(s, sMask, P, call.historyIn, inputCount);
-    fillLeadIn(y, yMask, P, call.historyIn + inputCount, outputCount);
-  }
-  double last = y[(P - 1) & yMask];  // y(i - 1)
+  double last = leadIn(call, s, sMask, y, yMask, P, inputCount, outputCount);  // y(i - 1)
   for (std::int32_t i = P; i < T; ++i) {
     const std::int32_t n = i - P;
     // The plain signal sample first: a delay-0 line's first term reads it.

@@ -35,10 +35,7 @@ void runMixedKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
   BlockRun run = startBlockRun<C>(call, shape, choice, plan);
   const ShortLines shortLines =
       shortLinesOf(call, shape, splitShortLines(shape, choice.shortBelow));
-  for (std::int32_t q = 0; q < shortLines.count; ++q) {
-    double *in = plan.sRing + static_cast<std::size_t>(shortLines.line[q].j) * plan.sStride;
-    for (std::int32_t r = 0; r < plan.sStride; ++r) in[r] = 0.0;
-  }
+  shortLinesLeadIn(plan, shortLines);
 
   // Lagged: every block's short lines run before the previous block is
   // finished.

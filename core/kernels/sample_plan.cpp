@@ -46,6 +46,8 @@ SamplePlan planSample(const NetworkShape &shape, std::int32_t W, double *s, doub
   p.Lp = static_cast<std::int32_t>(z.Lp);
   p.inputRows = s + z.front * z.Lp;
   p.ringMask = static_cast<std::int32_t>(z.ringRows - 1);
+  p.ringRows = static_cast<std::int32_t>(z.ringRows);
+  p.repeatedRows = static_cast<std::int32_t>(z.front);
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(y);
   p.bRows = reinterpret_cast<double *>((base + 63) & ~std::uintptr_t(63));
   p.aRows = p.bRows + shape.Nb * z.Lp;

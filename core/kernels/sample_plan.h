@@ -11,7 +11,7 @@
 // modulo the ring), so one vector load per numerator term serves every
 // line despite their different delays. A group's new inputs are
 // scattered, one lane at a time, to the rows their delays point at.
-// Lines shorter than a vector never go to the ring: their numerators read
+// Lines of in-group delays (below W) never go to the ring: their numerators read
 // a short history of whole input rows (the newest kept in a register), so
 // that no input waits on a scattered store. Everything of one sample sits
 // in one loop iteration, so the processor overlaps the other lines' work
@@ -28,17 +28,18 @@
 const std::int32_t sampleKernelMostLines = 256;
 
 struct SamplePlan {
-  std::int32_t Lp;  // L rounded up to the vector width (row length)
-  // s block: the input ring, ringMask + 1 rows of Lp, row q at
-  // inputRows[(q & ringMask) * Lp]. Its last Nb-1 rows are repeated just
-  // before row 0, so the Nb rows one numerator reads can be addressed back
-  // from the newest without wrapping.
+  std::int32_t Lp;            // L rounded up to the vector width (row length)
+  std::int32_t repeatedRows;  // Nb-1, or 0: see the ring below
+  // s block: the input ring, ringRows rows of Lp, row q at
+  // inputRows[(q & ringMask) * Lp]. Its last repeatedRows rows are
+  // repeated just before row 0, so the Nb rows one numerator reads can be
+  // addressed back from the newest without wrapping.
   double *inputRows;
-  std::int32_t ringMask;
+  std::int32_t ringMask, ringRows;  // ringRows = ringMask + 1
   // y block, in this order:
   double *bRows;       // Nb rows of Lp: b(j, k) at bRows[k*Lp + j], 0 padded
   double *aRows;       // Na rows of Lp: a(j, k); padding lanes a divisor
-                       // of 1, then +0 - (+0) (see SampleLayout::fillTables)
+                       // of 1, then +0 - (+0) (see SampleTables::fill)
   double *gainRows;    // Lp rows of Lp: A(j, k) at gainRows[k*Lp + j], 0 padded;
                        // the rows of padding lines k >= L hold -0
   double *outputRows;  // Na-1+W rows of Lp: the Na-1 outputs before a
@@ -46,8 +47,8 @@ struct SamplePlan {
   double *signalRows;  // W rows of Lp: a group's signal samples, row
                        // r lane j holding x(i0 + r - P, j), 0 padded
   // The newest inputs of every line, time t (not delay-shifted) at
-  // historyRows[((t - P) & historyMask) * Lp]: what the lines shorter than
-  // W read, and the group's inputs the ring's scatter takes.
+  // historyRows[((t - P) & historyMask) * Lp]: what the lines of in-group
+  // delays read, and the group's inputs the ring's scatter takes.
   double *historyRows;
   std::int32_t historyMask;
   // W rows of Lp: row e has every bit set in lane j when line j's delay is

@@ -17,15 +17,19 @@
 #include <cstdint>
 
 #include "core/kernels/loop_hints.h"
-#include "core/kernels/sample_layout-inl.h"
+#include "core/kernels/sample_filter-inl.h"
+#include "core/kernels/sample_rows-inl.h"
+#include "core/kernels/sample_run-inl.h"
 
 namespace {
 
-// Any number of vectors of lines, the plan's; Short and Order as for the
-// layout, taken as an argument as by RegisterSteps.
-template <class S, bool Short, int Order>
+// Any number of vectors of lines, the plan's; InGroup and Order as for the
+// run, taken as an argument as by RegisterSteps.
+template <class S, bool InGroup, int Order>
 struct RowSteps {
-  typedef SampleLayout<S, 0, Short, Order> Layout;
+  typedef SampleRun<S, 0, InGroup, Order> Run;
+  typedef SampleRows<Run> Rows;
+  typedef SampleFilter<Run> Filter;
   typedef typename S::V V;
   static const int W = S::W;
   // Vectors of lines whose feedback sums one pass through the terms keeps
@@ -34,56 +38,58 @@ struct RowSteps {
 
   // Nothing passes from one sample to the next outside the rows.
   struct Carried {};
-  static QUORVANE_INLINE void start(const Layout &, Carried &) {}
+  static QUORVANE_INLINE void start(const Run &, Carried &) {}
 
   // Sample i, row r of its group: the filter outputs into their row, the
   // inputs (feedback sums plus signal) into the history.
-  static QUORVANE_INLINE void step(const Layout &kernel, std::int32_t i, int r, Carried &) {
+  static QUORVANE_INLINE void step(const Run &kernel, std::int32_t i, int r, Carried &) {
     const std::int32_t Nb = kernel.numeratorLength(), Na = kernel.denominatorLength();
     // The newest input row this sample reads; the older ones lie before it
     // (the ring's repeated rows make that true at its start too).
-    const double *in = kernel.inputRow(i - r) + static_cast<std::size_t>(r) * kernel.lp();
-    const double *signal = kernel.p.signalRows + static_cast<std::size_t>(r) * kernel.lp();
-    double *out = kernel.outputRow(Na - 1 + r);
-    // Short filters, the usual case, run unrolled; longer ones go on in a
+    const double *in = Rows::inputRow(kernel, i - r) + static_cast<std::size_t>(r) * kernel.lp();
+    const double *signal = kernel.plan.signalRows + static_cast<std::size_t>(r) * kernel.lp();
+    double *out = Rows::outputRow(kernel, Na - 1 + r);
+    // Filters of few terms, the usual case, run unrolled; longer ones go on in a
     // loop, the terms still in increasing k. The last output comes back
     // from its row, as recursion term 1.
-    const int groups = kernel.groupCount();
-    for (int g = 0; g < groups; ++g) {
+    const int vectors = kernel.vectorCount();
+    for (int g = 0; g < vectors; ++g) {
       V num = S::zero(), rec = S::set1(kernel.recursionStart);
       QUORVANE_FIXED_LOOP
-      for (std::int32_t k = 0; k < Layout::unrolledTerms; ++k) {
+      for (std::int32_t k = 0; k < Run::unrolledTerms; ++k) {
         if (k >= Nb) break;
-        num = S::add(num, kernel.template numeratorProduct<false>(i, k, g, in, signal, nullptr));
+        num = S::add(
+            num, Filter::template numeratorProduct<false>(kernel, i, k, g, in, signal, nullptr));
       }
-      for (std::int32_t k = Layout::unrolledTerms; k < Nb; ++k)
-        num = S::add(num, kernel.template numeratorProduct<false>(i, k, g, in, signal, nullptr));
+      for (std::int32_t k = Run::unrolledTerms; k < Nb; ++k)
+        num = S::add(
+            num, Filter::template numeratorProduct<false>(kernel, i, k, g, in, signal, nullptr));
       QUORVANE_FIXED_LOOP
-      for (std::int32_t k = 1; k < Layout::unrolledTerms; ++k) {
+      for (std::int32_t k = 1; k < Run::unrolledTerms; ++k) {
         if (k >= Na) break;
-        rec = S::add(rec, kernel.recursionProduct(k, g, out));
+        rec = S::add(rec, Filter::recursionProduct(kernel, k, g, out));
       }
-      for (std::int32_t k = Layout::unrolledTerms; k < Na; ++k)
-        rec = S::add(rec, kernel.recursionProduct(k, g, out));
-      kernel.filterOutput(g, num, rec, out);
+      for (std::int32_t k = Run::unrolledTerms; k < Na; ++k)
+        rec = S::add(rec, Filter::recursionProduct(kernel, k, g, out));
+      Filter::filterOutput(kernel, g, num, rec, out);
     }
     // The feedback, every output read back from the row just stored.
-    double *inputs = kernel.historyRow(i - r) + static_cast<std::size_t>(r) * kernel.lp();
+    double *inputs = Rows::historyRow(kernel, i - r) + static_cast<std::size_t>(r) * kernel.lp();
     int g = 0;
-    for (; g + rowChunk <= groups; g += rowChunk)
+    for (; g + rowChunk <= vectors; g += rowChunk)
       feedbackThroughRows<rowChunk>(kernel, g, out, signal, inputs);
-    for (; g < groups; ++g) feedbackThroughRows<1>(kernel, g, out, signal, inputs);
+    for (; g < vectors; ++g) feedbackThroughRows<1>(kernel, g, out, signal, inputs);
   }
 
   // The feedback sums of C vectors of lines from vector g0, adding k = 0 ..
   // L-1 in order, then the signal sample, into the history row.
   template <int C>
-  static QUORVANE_INLINE void feedbackThroughRows(const Layout &kernel, int g0, const double *out,
+  static QUORVANE_INLINE void feedbackThroughRows(const Run &kernel, int g0, const double *out,
                                                   const double *signal, double *inputs) {
     V fb[C];
     QUORVANE_FIXED_LOOP
     for (int c = 0; c < C; ++c) fb[c] = S::zero();
-    const double *gains = kernel.p.gainRows + static_cast<std::size_t>(g0) * W;
+    const double *gains = kernel.plan.gainRows + static_cast<std::size_t>(g0) * W;
     QUORVANE_FOUR_AT_A_TIME
     for (std::size_t k = 0; k < kernel.L; ++k, gains += kernel.lp()) {
       const V yk = S::set1(out[k]);
@@ -93,7 +99,7 @@ struct RowSteps {
     QUORVANE_FIXED_LOOP
     for (int c = 0; c < C; ++c) {
       const std::size_t o = static_cast<std::size_t>(g0 + c) * W;
-      S::store(inputs + o, Short ? S::add(fb[c], S::load(signal + o)) : fb[c]);
+      S::store(inputs + o, InGroup ? S::add(fb[c], S::load(signal + o)) : fb[c]);
     }
   }
 };

@@ -19,7 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/kernels/block_stages-inl.h"
+#include "core/kernels/block_plan.h"
+#include "core/kernels/block_run-inl.h"
 #include "core/kernels/exact_reciprocal.h"
 #include "core/kernels/loop_hints.h"
 #include "core/kernels/mixed_plan.h"
@@ -56,6 +57,18 @@ inline ShortLines shortLinesOf(const NetworkCall &call, const NetworkShape &shap
     l.divisor = l.multiplies ? exactReciprocal(a0) : a0;
   }
   return lines;
+}
+
+// The short lines' part of the lead-in (the block kernel's, blockLeadIn,
+// comes first): their whole input histories cleared, not only the
+// positions before the signal, so that the block stages' lanes of these
+// lines, whose values the short lines' own stage replaces, read only values
+// this call wrote.
+QUORVANE_INLINE void shortLinesLeadIn(const BlockPlan &plan, const ShortLines &shortLines) {
+  for (std::int32_t q = 0; q < shortLines.count; ++q) {
+    double *in = plan.sRing + static_cast<std::size_t>(shortLines.line[q].j) * plan.sStride;
+    for (std::int32_t r = 0; r < plan.sStride; ++r) in[r] = 0.0;
+  }
 }
 
 // Samples [i0, i0 + len) of the short lines.

@@ -175,7 +175,7 @@ TEST_P(Chooser, ChoosesAsWorkedOut) {
   EXPECT_EQ(got.blockLength, c.blockLength);
   EXPECT_EQ(got.streamOutputs, c.streams);
   if (c.kernel == sampleKernel) {
-    EXPECT_EQ(got.shortDelays, shape.dMin < table.rows[c.target].lanes);
+    EXPECT_EQ(got.inGroupDelays, shape.dMin < table.rows[c.target].lanes);
   }
   if (c.kernel == blockKernel) {
     EXPECT_EQ(got.lagged, c.dMin >= 2);

@@ -1,0 +1,91 @@
+// What every stage of the blocked sample loop (see block_kernel-inl.h)
+// shares: the run's state during one call, where a line's input, an output
+// row and a line's finished values lie, and the walk of a block's lines and
+// samples in whole vectors with its scalar tails.
+//
+// Re-included once per instruction set (see lanes_scalar-inl.h).
+#ifndef QUORVANE_CORE_KERNELS_BLOCK_RUN_INL_H
+#define QUORVANE_CORE_KERNELS_BLOCK_RUN_INL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/kernels/block_plan.h"
+#include "core/kernels/kernel_choice.h"
+#include "core/kernels/lanes_scalar-inl.h"
+#include "core/kernels/loop_hints.h"
+#include "core/kernels/network.h"
+
+namespace {
+
+// Where a feedback tile finds its gains: those of the tile's lines from j0
+// start at base + j0 * lineScale, and each term k steps on by termStep, the
+// lines' gains side by side. A itself is {A, 1, L}; the copy startBlockRun
+// makes in the y block is {copy, L, C}, each tile's C lines' gains one run
+// of memory (5 % faster at 64 lines than A's half-used cache line a term).
+struct FeedbackGains {
+  const double *base;
+  std::size_t lineScale, termStep;
+  // Term 0 of the tile's lines from line j0.
+  const double *from(std::int32_t j0) const {
+    return base + static_cast<std::size_t>(j0) * lineScale;
+  }
+};
+
+// Where the output rows stand during one call.
+struct BlockRun {
+  const NetworkCall *call;
+  const NetworkShape *shape;
+  const KernelChoice *choice;
+  const BlockPlan *plan;
+  std::int32_t yBase;       // sample held in output row 0
+  FeedbackGains tileGains;  // for the lines the tiles take C at a time
+  FeedbackGains lineGains;  // for the lines after them, one at a time: A
+};
+
+// Line's input at position i; runs of up to sMirror positions from there
+// are contiguous.
+inline double *inputAt(const BlockRun &run, std::int32_t line, std::int32_t i) {
+  const BlockPlan &p = *run.plan;
+  const std::int32_t slot = ((i - run.shape->P) & p.sMask) + p.sOffset;
+  return p.sRing + static_cast<std::size_t>(line) * p.sStride + slot;
+}
+
+inline double *outputRow(const BlockRun &run, std::int32_t i) {
+  const BlockPlan &p = *run.plan;
+  return p.yRows + static_cast<std::size_t>(i - run.yBase) * p.Lp;
+}
+
+// The finished block's first value of a line, in the line copy.
+inline double *lineValues(const BlockRun &run, std::int32_t line) {
+  const BlockPlan &p = *run.plan;
+  return p.yLines + static_cast<std::size_t>(line) * p.yLineStride + p.yLineFirst;
+}
+
+// Copies count doubles from src to the lower address dst, front to back;
+// safe for overlapping runs since dst < src.
+template <class S>
+void moveDown(double *dst, const double *src, std::int32_t count) {
+  std::int32_t r = 0;
+  for (; r + S::W <= count; r += S::W) S::store(dst + r, S::load(src + r));
+  for (; r < count; ++r) dst[r] = src[r];
+}
+
+// A block's lines [0, L) by its samples [0, len) from i0 (L read by the
+// caller before any vector store, which could alias the shape), as three calls
+// of Stage::region<T>(run, i0, j0, j1, r0, r1): the whole vectors of lines
+// by the whole vectors of samples in S's lanes; then in scalars the lines
+// after the last whole vector, through every sample, and the samples after
+// the last whole vector, for the whole vectors of lines.
+template <class S, class Stage>
+QUORVANE_INLINE void vectorsThenTails(const BlockRun &run, std::int32_t i0, std::int32_t L,
+                                      std::int32_t len) {
+  const std::int32_t Lv = L - L % S::W, lenV = len - len % S::W;
+  Stage::template region<S>(run, i0, 0, Lv, 0, lenV);
+  Stage::template region<ScalarLanes>(run, i0, Lv, L, 0, len);
+  Stage::template region<ScalarLanes>(run, i0, 0, Lv, lenV, len);
+}
+
+}  // namespace
+
+#endif
