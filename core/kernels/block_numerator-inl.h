@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/kernels/block_run-inl.h"
+#include "core/kernels/lanes_scalar-inl.h"
 #include "core/kernels/loop_hints.h"
 
 namespace {
@@ -22,17 +23,9 @@ namespace {
 // two-term loops waiting on address arithmetic.
 const std::int32_t numeratorUnrolledTerms = 4;
 
-struct NumeratorStage {
-  // Not defined in the class: a member defined there is inline, which
-  // changes what the compilers inline into the stage.
-  template <class S>
-  static void region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
-                     std::int32_t r0, std::int32_t r1);
-};
-
 template <class S>
-void NumeratorStage::region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
-                            std::int32_t r0, std::int32_t r1) {
+void numeratorRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                     std::int32_t r0, std::int32_t r1) {
   const NetworkCall &call = *run.call;
   const NetworkShape &shape = *run.shape;
   const BlockPlan &p = *run.plan;
@@ -104,7 +97,7 @@ template <class S>
 void numeratorBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   const std::int32_t L = run.shape->L;
   if (run.shape->dMin == 0) storeZeroDelaySignal(run, i0, len);
-  vectorsThenTails<S, NumeratorStage>(run, i0, L, len);
+  vectorsThenTails<S, numeratorRegion<S>, numeratorRegion<ScalarLanes>>(run, i0, L, len);
 }
 
 }  // namespace

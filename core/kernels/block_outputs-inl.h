@@ -11,6 +11,7 @@
 
 #include "core/kernels/block_plan.h"
 #include "core/kernels/block_run-inl.h"
+#include "core/kernels/lanes_scalar-inl.h"
 #include "core/kernels/loop_hints.h"
 
 namespace {
@@ -18,17 +19,9 @@ namespace {
 // The rows' and lines' bases and strides are taken into locals first: a
 // vector store may alias anything, so the plan's fields would otherwise be
 // read again after every store.
-struct TransposeStage {
-  // Not defined in the class: a member defined there is inline, which
-  // changes what the compilers inline into the stage.
-  template <class S>
-  static void region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
-                     std::int32_t r0, std::int32_t r1);
-};
-
 template <class S>
-void TransposeStage::region(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
-                            std::int32_t r0, std::int32_t r1) {
+void transposeRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std::int32_t j1,
+                     std::int32_t r0, std::int32_t r1) {
   const double *rows = outputRow(run, i0);
   double *lines = lineValues(run, 0);
   const std::size_t Lp = static_cast<std::size_t>(run.plan->Lp);
@@ -54,7 +47,7 @@ void transposeBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   if (carry > 0 && i0 > run.shape->P)
     for (std::int32_t j = 0; j < L; ++j)
       moveDown<S>(lineValues(run, j) - carry, lineValues(run, j) + run.plan->B - carry, carry);
-  vectorsThenTails<S, TransposeStage>(run, i0, L, len);
+  vectorsThenTails<S, transposeRegion<S>, transposeRegion<ScalarLanes>>(run, i0, L, len);
 }
 
 // count values from src into Y at dst: whole cache lines of Y as whole

@@ -71,19 +71,27 @@ void moveDown(double *dst, const double *src, std::int32_t count) {
   for (; r < count; ++r) dst[r] = src[r];
 }
 
+// The region functions a stage walks a block with, in S's lanes and in
+// scalars: region(run, i0, j0, j1, r0, r1) does lines [j0, j1) by block
+// samples [r0, r1).
+typedef void (*BlockRegion)(const BlockRun &, std::int32_t, std::int32_t, std::int32_t,
+                            std::int32_t, std::int32_t);
+
 // A block's lines [0, L) by its samples [0, len) from i0 (L read by the
-// caller before any vector store, which could alias the shape), as three calls
-// of Stage::region<T>(run, i0, j0, j1, r0, r1): the whole vectors of lines
-// by the whole vectors of samples in S's lanes; then in scalars the lines
-// after the last whole vector, through every sample, and the samples after
-// the last whole vector, for the whole vectors of lines.
-template <class S, class Stage>
+// caller before any vector store, which could alias the shape), in three
+// regions: the whole vectors of lines by the whole vectors of samples in
+// S's lanes (Vectors); then in scalars (Scalars) the lines after the last
+// whole vector, through every sample, and the samples after the last whole
+// vector, for the whole vectors of lines. The regions are template
+// arguments, so each call is direct and the region functions stay what
+// they were: plain templates, neither inlined nor wrapped.
+template <class S, BlockRegion Vectors, BlockRegion Scalars>
 QUORVANE_INLINE void vectorsThenTails(const BlockRun &run, std::int32_t i0, std::int32_t L,
                                       std::int32_t len) {
   const std::int32_t Lv = L - L % S::W, lenV = len - len % S::W;
-  Stage::template region<S>(run, i0, 0, Lv, 0, lenV);
-  Stage::template region<ScalarLanes>(run, i0, Lv, L, 0, len);
-  Stage::template region<ScalarLanes>(run, i0, 0, Lv, lenV, len);
+  Vectors(run, i0, 0, Lv, 0, lenV);
+  Scalars(run, i0, Lv, L, 0, len);
+  Scalars(run, i0, 0, Lv, lenV, len);
 }
 
 }  // namespace
