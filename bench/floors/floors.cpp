@@ -13,6 +13,7 @@
 #include "bench/fresh_pages.h"
 #include "core/huge_pages.h"
 #include "core/kernels/exact_reciprocal.h"
+#include "core/kernels/network_history.h"
 
 namespace {
 
@@ -121,6 +122,29 @@ void memoryBenchmark(benchmark::State &state, const BenchCase *c, bool fresh, bo
   releaseFreshOutputs(outputs);
   std::free(warmY);
   state.counters["per_sample"] = timePer(net.N);
+  state.SetLabel(std::string(floors.name) + (streaming ? ", streaming stores" : ", plain stores"));
+}
+
+// A block's history copied from one resident buffer to another, once, in
+// the widest vectors: the state's bytes read and written at the machine's
+// copy rate for a block of that size.
+void stateBenchmark(benchmark::State &state, const BenchCase *c, bool streaming) {
+  const BenchNetwork net = makeBenchCoefficients(*c);
+  const FloorSet floors = widestFloors();
+  const std::size_t length = delayNetworkHistoryLength(net.L, net.d.data(), net.Nb, net.Na);
+  std::vector<double> from(length, 0.5), zero(static_cast<std::size_t>(floors.lanes), 0.0);
+  double *to = static_cast<double *>(
+      std::aligned_alloc(64, (length * sizeof(double) + 63) & ~std::size_t(63)));
+  if (!to) {
+    state.SkipWithError("no memory for the state");
+    return;
+  }
+  for (std::size_t q = 0; q < length; ++q) to[q] = 0.0;  // resident
+  const MemoryRun run = {from.data(), to, nullptr, length, 0, streaming, zero.data()};
+  for (auto _ : state) floors.memory(run);
+  std::free(to);
+  state.counters["per_copy"] = timePer(1);
+  state.counters["state_bytes"] = double(length * sizeof(double));
   state.SetLabel(std::string(floors.name) + (streaming ? ", streaming stores" : ", plain stores"));
 }
 
@@ -394,4 +418,15 @@ void registerFloors(const BenchCase &c, const std::vector<Loop> &loops) {
         cycle));
   floorBenchmark(
       benchmark::RegisterBenchmark(("fresh_page/" + name).c_str(), freshPageBenchmark, &c));
+}
+
+void registerStateFloor(const BenchCase &c) {
+  // Many copies a run: one takes microseconds.
+  for (bool streaming : {false, true})
+    timedAsHere(benchmark::RegisterBenchmark(("floor/" + caseName(c) + "/state" +
+                                              (streaming ? ":streaming" : ":plain"))
+                                                 .c_str(),
+                                             stateBenchmark, &c, streaming),
+                benchmark::kMicrosecond)
+        ->Repetitions(5);
 }

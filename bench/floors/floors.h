@@ -14,6 +14,8 @@
 //              sum's ordered adds and x's, d_j (or 1) samples on the
 //              numerator's, the subtraction and the division, divided by
 //              the samples it spans. Scalar whatever ran: one per case.
+//   state      a block's history read and written once, warm: what a
+//              block adds to its render at the machine's copy rate.
 //   fresh page one write into each fresh page: a cold render's system part.
 #ifndef QUORVANE_BENCH_FLOORS_FLOORS_H
 #define QUORVANE_BENCH_FLOORS_FLOORS_H
@@ -28,5 +30,7 @@ void registerPeak(const std::vector<Loop> &loops);
 // The recursion and memory floors of each of quorvane's loops, and the
 // case's chain floor and time per fresh page.
 void registerFloors(const BenchCase &c, const std::vector<Loop> &loops);
+// The copy of the history a block of c hands on (bench/blocks.h).
+void registerStateFloor(const BenchCase &c);
 
 #endif
