@@ -201,8 +201,8 @@ def main(path):
         rss, ref_rss = warm_run.get("peak_rss"), ref_warm_run.get("peak_rss")
         bounds.append(key + [
             f"{1e9 / (warm * rate):.0f}", f"{multiply_adds / warm:.2f} G",
-            *(fmt("%.1f", floors[k]) for k in ("recursion", "arithmetic", "memory")),
-            fmt("%.3g", floors["chain"]), fmt("%.1fx", ratio(warm, floors["chain"])),
+            *(fmt("%.3g", floors[k]) + fmt(" (%.2fx)", ratio(warm, floors[k])) if floors[k] is not None else "n/a"
+              for k in ("recursion", "arithmetic", "memory", "chain")),
             f"{largest} ({100 * measured[largest] / warm:.0f} %)" if largest else "n/a",
             fmt("%.1f MB", rss / 1e6 if rss else None) + ("" if rss is None else
                                                           " (within)" if rss <= bound else " (over)"),
@@ -263,8 +263,8 @@ def main(path):
                  "what ran"], speed))
     print("\nWhat bounds each render:\n")
     print(table(["L", "Nb = Na", "delays", "loop", "real-time factor", "multiply-adds/s",
-                 "recursion floor ns/sample", "arithmetic floor ns/sample", "memory floor ns/sample",
-                 "chain floor ns/sample", "quorvane warm / chain floor", "what bounds it (warm)",
+                 "recursion floor ns/sample (quorvane warm / it)", "arithmetic floor (warm / it)",
+                 "memory floor (warm / it)", "chain floor (warm / it)", "what bounds it (warm)",
                  "peak RSS", "inputs + outputs + 10%", "straightforward peak RSS"],
                 bounds))
     print("\nA 10 s render in blocks through quorvane_stream's core entry, the state carried from block "
