@@ -111,6 +111,12 @@ def main(path):
         times = [ns(runs.get(f"floor/{case}/memory/{outputs}:{k}")) for k in ("plain", "streaming")]
         return min((t for t in times if t is not None), default=None)
 
+    # A chain's floor: the faster of the chain timed and its operations'
+    # latencies added up, as the peak's loops timed them.
+    def chain_floor(run):
+        times = [ns(run), run["from_latencies"] * 1e9 if run and "from_latencies" in run else None]
+        return min((t for t in times if t is not None), default=None)
+
     small = []
     for name, run in runs.items():
         m = re.fullmatch(r"small/(.*)/([^/]+)", name)
@@ -174,9 +180,9 @@ def main(path):
         loop_pair = peak_of(loop)
         # The chain floor is scalar whatever ran, timed once per case for
         # each line whose cycle may be the slowest: the slowest of those.
-        chains = [ns(r) for n, r in runs.items()
+        chains = [chain_floor(r) for n, r in runs.items()
                   if re.fullmatch(rf"floor/{re.escape(case)}/chain/line:\d+", n)]
-        floors = {"recursion": ns(runs.get(f"floor/{case}/{loop}/recursion")),
+        floors = {"recursion": chain_floor(runs.get(f"floor/{case}/{loop}/recursion")),
                   "arithmetic": multiply_adds * loop_pair if loop_pair else None,
                   "memory": memory_floor(case, "warm"),
                   "chain": max((c for c in chains if c is not None), default=None)}

@@ -45,6 +45,67 @@ Divisor divisorOf(double a0) {
 // For lanes: the dearest any of them needs.
 Divisor dearer(Divisor p, Divisor q) { return p < q ? p : q; }
 
+// The peak's loops on a target's vectors, and what they take: seconds for
+// one run of `products` multiply chains beside `sums` add chains, the
+// fastest of a few.
+struct PeakLoops {
+  FloorSet floors;
+  std::vector<double> seed, sink;
+  static const long iterations = 1 << 21;
+
+  explicit PeakLoops(const FloorSet &set)
+      : floors(set),
+        seed(5 * static_cast<std::size_t>(set.lanes)),
+        sink(2 * mostPeakChains * static_cast<std::size_t>(set.lanes)) {
+    const std::size_t W = static_cast<std::size_t>(set.lanes);
+    for (std::size_t l = 0; l < W; ++l) {
+      seed[l] = 1.0 - 0x1p-22;    // factor: 2^21 products lose less than half
+      seed[W + l] = 0x1p-20;      // step
+      seed[2 * W + l] = 0.25;     // spread
+      seed[3 * W + l] = 1.0 + l;  // first product
+      seed[4 * W + l] = 0.5 + l;  // first sum
+    }
+  }
+  PeakRun run(std::int32_t products, std::int32_t sums) {
+    return {seed.data(), iterations, products, sums, sink.data()};
+  }
+  double seconds(std::int32_t products, std::int32_t sums, int runs = 5) {
+    const PeakRun r = run(products, sums);
+    double best = 1e30;
+    for (int k = 0; k < runs; ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      if (!floors.peak(r)) std::abort();  // only counts the loops are compiled for
+      best = std::min(best,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  }
+};
+
+// An operation's latency in a set's vectors: one chain of it, each
+// operation waiting on the one before. Measured once for each set.
+struct Latencies {
+  double mul, add;  // seconds
+};
+Latencies latenciesOf(const FloorSet &set) {
+  static std::map<std::string, Latencies> measured;
+  const auto found = measured.find(set.name);
+  if (found != measured.end()) return found->second;
+  PeakLoops loops(set);
+  const double steps = double(PeakLoops::iterations);
+  return measured[set.name] = {loops.seconds(1, 0) / steps, loops.seconds(0, 1) / steps};
+}
+
+// A chain's operations' latencies added up, in seconds: what the chain
+// takes where nothing else slows a step (the timed loop's own branches and
+// moves can). None for a division, whose latency depends on its operands.
+bool chainFromLatencies(const Latencies &t, std::int32_t multiplies, std::int32_t adds,
+                        Divisor divisor, double *seconds) {
+  if (divisor == Divisor::divides) return false;
+  *seconds = (multiplies + (divisor == Divisor::multiplies ? 1 : 0)) * t.mul + adds * t.add;
+  return true;
+}
+
 void recursionBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
   const BenchNetwork &net = networkOf(*c);
   const FloorSet floors = floorsOf(choiceOf(*c, loop).target);
@@ -70,6 +131,10 @@ void recursionBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) 
   for (double v : last)
     if (!std::isnormal(v)) state.SkipWithError("the chain ran into subnormal values");
   state.counters["per_sample"] = timePer(steps);
+  // One multiply, Na - 2 adds and the subtraction.
+  double sum = 0;
+  if (chainFromLatencies(latenciesOf(floors), 1, net.Na - 1, divisor, &sum))
+    state.counters["from_latencies"] = sum;
   state.SetLabel(divisor == Divisor::dropped      ? "a(j, 0) = 1: no division"
                  : divisor == Divisor::multiplies ? "a multiply for the division"
                                                   : "a division");
@@ -232,6 +297,9 @@ void chainBenchmark(benchmark::State &state, ChainCycle cycle) {
   for (auto _ : state) chainFloor(run);
   if (!std::isnormal(last)) state.SkipWithError("the chain ran into values that are not normal");
   state.counters["per_sample"] = timePer(double(steps) * cycle.samples);
+  double sum = 0;
+  if (chainFromLatencies(latenciesOf(scalarFloors()), 2, cycle.adds(), cycle.division, &sum))
+    state.counters["from_latencies"] = sum / cycle.samples;
   state.SetLabel("line " + std::to_string(cycle.line) + ", delay " + std::to_string(cycle.delay) +
                  ": a cycle of " + std::to_string(cycle.samples) +
                  (cycle.samples == 1 ? " sample, " : " samples, ") +
@@ -239,43 +307,6 @@ void chainBenchmark(benchmark::State &state, ChainCycle cycle) {
                  std::to_string(cycle.adds()) + " adds" +
                  (cycle.division == Divisor::divides ? ", a division" : ""));
 }
-
-// The peak's loops on a target's vectors, and what they take: seconds for
-// one run of `products` multiply chains beside `sums` add chains, the
-// fastest of a few.
-struct PeakLoops {
-  FloorSet floors;
-  std::vector<double> seed, sink;
-  static const long iterations = 1 << 21;
-
-  explicit PeakLoops(const FloorSet &set)
-      : floors(set),
-        seed(5 * static_cast<std::size_t>(set.lanes)),
-        sink(2 * mostPeakChains * static_cast<std::size_t>(set.lanes)) {
-    const std::size_t W = static_cast<std::size_t>(set.lanes);
-    for (std::size_t l = 0; l < W; ++l) {
-      seed[l] = 1.0 - 0x1p-22;    // factor: 2^21 products lose less than half
-      seed[W + l] = 0x1p-20;      // step
-      seed[2 * W + l] = 0.25;     // spread
-      seed[3 * W + l] = 1.0 + l;  // first product
-      seed[4 * W + l] = 0.5 + l;  // first sum
-    }
-  }
-  PeakRun run(std::int32_t products, std::int32_t sums) {
-    return {seed.data(), iterations, products, sums, sink.data()};
-  }
-  double seconds(std::int32_t products, std::int32_t sums, int runs = 5) {
-    const PeakRun r = run(products, sums);
-    double best = 1e30;
-    for (int k = 0; k < runs; ++k) {
-      const auto start = std::chrono::steady_clock::now();
-      if (!floors.peak(r)) std::abort();  // only counts the loops are compiled for
-      best = std::min(best,
-                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  }
-};
 
 // Chains enough for a ratio of latency to interval: a whole number of
 // cycles over a whole number of issues, so within a tenth of a whole
@@ -305,8 +336,9 @@ PeakPlan planPeak(const FloorSet &set) {
   const double steps = double(PeakLoops::iterations);
   const std::int32_t wide = std::min<std::int32_t>(mostPeakChains, set.registers - 2);
   PeakPlan plan = {};
-  plan.mulLatency = loops.seconds(1, 0) / steps;
-  plan.addLatency = loops.seconds(0, 1) / steps;
+  const Latencies latency = latenciesOf(set);
+  plan.mulLatency = latency.mul;
+  plan.addLatency = latency.add;
   plan.mulInterval = loops.seconds(wide, 0) / (steps * wide);
   plan.addInterval = loops.seconds(0, wide) / (steps * wide);
   plan.needed = peakCount(std::max(plan.mulLatency / plan.mulInterval,
