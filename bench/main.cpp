@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_network.h"
+#include "bench/blocks.h"
 #include "bench/floors/floors.h"
 #include "bench/fresh_pages.h"
 #ifdef QUORVANE_BENCH_HOST_CALLS
@@ -88,6 +89,10 @@ int main(int argc, char **argv) {
         registerHostCall(c, loop);
 #endif
     registerFloors(c, loops);
+    if (rendersInBlocks(c)) {
+      registerBlocks(c, loops);
+      registerStateFloor(c);
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -24,7 +24,7 @@ std::size_t pagesTouched = 0;
 
 void *allocateKept(std::size_t bytes) {
   for (Block &k : kept)
-    if (k.block && !k.inUse && k.bytes == bytes) {
+    if (k.block && !k.inUse && k.bytes >= bytes) {
       k.inUse = true;
       return k.block;
     }

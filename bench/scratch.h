@@ -1,7 +1,8 @@
 // Scratch for every render the benchmark runs, both loops alike, in one of
 // two kinds:
 //   kept   the same blocks for every render of a case, resident after the
-//          first, as an allocator that keeps its memory gives them: the warm
+//          first (a block serves any call asking for no more), as an
+//          allocator that keeps its memory gives them: the warm
 //          renders, whose time is then the loop's own whichever case ran
 //          before (glibc's malloc would hand out fresh pages for some
 //          renders and reused ones for others, as its mmap threshold moves

@@ -13,19 +13,18 @@ QUORVANE_ENTRY_BEGIN
 #include "bench/floors/floor_loops-inl.h"
 namespace {
 typedef QUORVANE_ENTRY_LANE_TYPE EntryLanes;
-const int entryPeakChains = peakChains(Entry::registers);
 bool entryRecursion(const RecursionRun &r, std::int32_t Na) {
   return recursionFloor<EntryLanes>(r, Na);
 }
-void entryPeak(const PeakRun &r) { multiplyAddPeak<EntryLanes, entryPeakChains>(r); }
-void entryMemory(const MemoryRun &r) { copyInBlocks<EntryLanes>(r); }
+bool entryPeak(const PeakRun &r) { return peakOf<EntryLanes>(r); }
+void entryMemory(const MemoryRun &r) { copyOnce<EntryLanes>(r); }
 }  // namespace
 QUORVANE_ENTRY_END
 
 FloorSet QUORVANE_ENTRY_FUNCTION(QUORVANE_ENTRY, Floors)() {
   return {QUORVANE_ENTRY_NAME(QUORVANE_ENTRY),
           Entry::lanes,
-          entryPeakChains,
+          Entry::registers,
           entryRecursion,
           entryPeak,
           entryMemory};

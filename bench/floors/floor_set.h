@@ -9,11 +9,16 @@
 
 #include "core/targets/target_list.h"
 
+// What stands for the division by a(j, 0) on a chain: the division, a
+// multiply by its exact reciprocal (a power of two), or nothing (a(j, 0)
+// = 1: x / 1 has the bits of x for every x, and a NaN stays a NaN).
+enum class Divisor { divides, multiplies, dropped };
+
 // One vector of lines' filter recursion, steps outputs long.
 struct RecursionRun {
   const double *a;  // Na vectors: a(j, k) of the vector's lines, the first
-                    // the reciprocals of a(j, 0) when `multiplies`
-  bool multiplies;
+                    // the reciprocals of a(j, 0) unless they divide
+  Divisor divisor;
   const double *num;  // numeratorRing vectors: numerator sums, cycled
   long steps;
   double *last;  // one vector: the chain's last outputs
@@ -21,21 +26,25 @@ struct RecursionRun {
 const int numeratorRing = 64;
 const std::int32_t mostRecursionTerms = 8;
 
-// Independent multiply and add chains, iterations long.
+// `products` independent multiply chains beside `sums` independent add
+// chains, iterations long: one chain of one kind times that operation's
+// latency, many of one kind its throughput, both kinds the multiply-add
+// peak: either count 0, or both the same, each at most mostPeakChains.
 struct PeakRun {
   const double *seed;  // five vectors: factor, step, spread, first product, first sum
   long iterations;
-  double *sink;  // 2 * peakChains vectors: where the chains end
+  std::int32_t products, sums;
+  double *sink;  // 2 * mostPeakChains vectors: where the chains end
 };
+const std::int32_t mostPeakChains = 16;
 
-// x copied to Y, a block of samples of every line in turn.
+// The bytes a render must move, once each, in order: x (N x L) read and
+// copied to Y, and ysum (N) written.
 struct MemoryRun {
   const double *x;
-  double *Y;  // aligned to 64 bytes
-  std::size_t N, L;
-  std::size_t block;   // samples of one line per visit
-  bool blockKernel;    // prefetches as the block kernel does
-  bool streaming;      // whole 64-byte lines of Y stored past the cache
+  double *Y, *ysum;  // Y aligned to 64 bytes
+  std::size_t count, N;  // count = N * L
+  bool streaming;      // whole 64-byte lines stored past the cache
   const double *zero;  // one vector of +0
 };
 
@@ -48,17 +57,17 @@ struct ChainRun {
   const double *addends;
   std::int32_t feedbackAdds, numeratorAdds;
   const double *factors;  // three: the feedback gain, the numerator tap and
-                          // the divisor (its reciprocal when `multiplies`)
-  bool multiplies;
+                          // the divisor (its reciprocal unless it divides)
+  Divisor divisor;
   long steps;
   double *last;  // the chain's last output
 };
 
 struct FloorSet {
   const char *name;  // the entry's, as its row's; "scalar"
-  std::int32_t lanes, peakChains;
+  std::int32_t lanes, registers;
   bool (*recursion)(const RecursionRun &run, std::int32_t Na);  // false: no chain for Na
-  void (*peak)(const PeakRun &run);
+  bool (*peak)(const PeakRun &run);  // false: no loop for those counts
   void (*memory)(const MemoryRun &run);
 };
 

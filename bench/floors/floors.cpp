@@ -1,15 +1,19 @@
 #include "bench/floors/floors.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "bench/current_case.h"
 #include "bench/fastest.h"
 #include "bench/floors/floor_set.h"
 #include "bench/fresh_pages.h"
+#include "core/huge_pages.h"
 #include "core/kernels/exact_reciprocal.h"
+#include "core/kernels/network_history.h"
 
 namespace {
 
@@ -25,68 +29,188 @@ FloorSet floorsOf(std::int32_t target) {
   std::abort();  // every row is an entry of the list, and has its set
 }
 
+// The widest row this processor runs: the machine's own streaming rate.
+FloorSet widestFloors() {
+  const Target *widest = widestTarget();
+  return floorsOf(widest ? findTarget(targetTable(), widest->name) : noTarget);
+}
+
+// What an exact kernel must do for the division by a(j, 0): x / 1 is x,
+// bit for bit, for every x (a NaN stays a NaN), so a divisor of 1 needs
+// nothing; a power of two, a multiply by its exact reciprocal.
+Divisor divisorOf(double a0) {
+  if (a0 == 1.0) return Divisor::dropped;
+  return hasExactReciprocal(a0) ? Divisor::multiplies : Divisor::divides;
+}
+// For lanes: the dearest any of them needs.
+Divisor dearer(Divisor p, Divisor q) { return p < q ? p : q; }
+
+// The peak's loops on a target's vectors, and what they take: seconds for
+// one run of `products` multiply chains beside `sums` add chains, the
+// fastest of a few.
+struct PeakLoops {
+  FloorSet floors;
+  std::vector<double> seed, sink;
+  static const long iterations = 1 << 21;
+
+  explicit PeakLoops(const FloorSet &set)
+      : floors(set),
+        seed(5 * static_cast<std::size_t>(set.lanes)),
+        sink(2 * mostPeakChains * static_cast<std::size_t>(set.lanes)) {
+    const std::size_t W = static_cast<std::size_t>(set.lanes);
+    for (std::size_t l = 0; l < W; ++l) {
+      seed[l] = 1.0 - 0x1p-22;    // factor: 2^21 products lose less than half
+      seed[W + l] = 0x1p-20;      // step
+      seed[2 * W + l] = 0.25;     // spread
+      seed[3 * W + l] = 1.0 + l;  // first product
+      seed[4 * W + l] = 0.5 + l;  // first sum
+    }
+  }
+  PeakRun run(std::int32_t products, std::int32_t sums) {
+    return {seed.data(), iterations, products, sums, sink.data()};
+  }
+  double seconds(std::int32_t products, std::int32_t sums, int runs = 5) {
+    const PeakRun r = run(products, sums);
+    double best = 1e30;
+    for (int k = 0; k < runs; ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      if (!floors.peak(r)) std::abort();  // only counts the loops are compiled for
+      best = std::min(best,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  }
+};
+
+// An operation's latency in a set's vectors: one chain of it, each
+// operation waiting on the one before. Measured once for each set.
+struct Latencies {
+  double mul, add;  // seconds
+};
+Latencies latenciesOf(const FloorSet &set) {
+  static std::map<std::string, Latencies> measured;
+  const auto found = measured.find(set.name);
+  if (found != measured.end()) return found->second;
+  PeakLoops loops(set);
+  const double steps = double(PeakLoops::iterations);
+  return measured[set.name] = {loops.seconds(1, 0) / steps, loops.seconds(0, 1) / steps};
+}
+
+// A chain's operations' latencies added up, in seconds: what the chain
+// takes where nothing else slows a step (the timed loop's own branches and
+// moves can). None for a division, whose latency depends on its operands.
+bool chainFromLatencies(const Latencies &t, std::int32_t multiplies, std::int32_t adds,
+                        Divisor divisor, double *seconds) {
+  if (divisor == Divisor::divides) return false;
+  *seconds = (multiplies + (divisor == Divisor::multiplies ? 1 : 0)) * t.mul + adds * t.add;
+  return true;
+}
+
 void recursionBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
   const BenchNetwork &net = networkOf(*c);
   const FloorSet floors = floorsOf(choiceOf(*c, loop).target);
   const std::size_t W = static_cast<std::size_t>(floors.lanes), L = static_cast<std::size_t>(net.L);
   // The first vector of lines (line 0 again for lanes past the last line).
   std::vector<double> a(static_cast<std::size_t>(net.Na) * W), num(numeratorRing * W), last(W);
-  bool multiplies = true;
+  Divisor divisor = Divisor::dropped;
   for (std::size_t l = 0; l < W; ++l) {
     const std::size_t line = l < L ? l : 0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(net.Na); ++k)
       a[k * W + l] = net.a[line + L * k];
     for (std::size_t n = 0; n < static_cast<std::size_t>(numeratorRing); ++n)
       num[n * W + l] = net.x[line * net.N + n];
-    multiplies = multiplies && hasExactReciprocal(a[l]);
+    divisor = dearer(divisor, divisorOf(a[l]));
   }
-  if (multiplies)
+  if (divisor != Divisor::divides)
     for (std::size_t l = 0; l < W; ++l) a[l] = exactReciprocal(a[l]);
   const long steps = 1 << 20;
-  const RecursionRun run = {a.data(), multiplies, num.data(), steps, last.data()};
+  const RecursionRun run = {a.data(), divisor, num.data(), steps, last.data()};
   for (auto _ : state) floors.recursion(run, net.Na);
   // A chain that ran into subnormal values would time the divider's slow
   // path instead.
   for (double v : last)
     if (!std::isnormal(v)) state.SkipWithError("the chain ran into subnormal values");
   state.counters["per_sample"] = timePer(steps);
+  // One multiply, Na - 2 adds and the subtraction.
+  double sum = 0;
+  if (chainFromLatencies(latenciesOf(floors), 1, net.Na - 1, divisor, &sum))
+    state.counters["from_latencies"] = sum;
+  state.SetLabel(divisor == Divisor::dropped      ? "a(j, 0) = 1: no division"
+                 : divisor == Divisor::multiplies ? "a multiply for the division"
+                                                  : "a division");
 }
 
-void memoryBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
+// The bytes a render must move, x read and Y and ysum written, once each
+// and in order, whatever the kernel's pattern, in the widest vectors and
+// with plain or streaming stores: into outputs already resident (warm), or
+// into fresh zeroed outputs created and advised for huge pages as a cold
+// call's are (their creation timed, their release not).
+void memoryBenchmark(benchmark::State &state, const BenchCase *c, bool fresh, bool streaming) {
   const BenchNetwork &net = networkOf(*c);
-  const KernelChoice ran = choiceOf(*c, loop);
-  const FloorSet floors = floorsOf(ran.target);
-  const std::size_t count = static_cast<std::size_t>(net.N) * net.L;
-  double *Y = static_cast<double *>(
-      std::aligned_alloc(64, (count * sizeof(double) + 63) & ~std::size_t(63)));
-  if (!Y) {
-    state.SkipWithError("no memory for Y");
+  const FloorSet floors = widestFloors();
+  const std::size_t N = static_cast<std::size_t>(net.N), count = N * net.L;
+  const std::vector<double> zero(static_cast<std::size_t>(floors.lanes), 0.0);
+  MemoryRun run = {net.x.data(), nullptr, nullptr, count, N, streaming, zero.data()};
+  double *warmY = nullptr;
+  std::vector<double> warmSum;
+  if (!fresh) {
+    warmY = static_cast<double *>(
+        std::aligned_alloc(64, (count * sizeof(double) + 63) & ~std::size_t(63)));
+    if (!warmY) {
+      state.SkipWithError("no memory for Y");
+      return;
+    }
+    for (std::size_t q = 0; q < count; ++q) warmY[q] = 0.0;  // resident
+    warmSum.assign(N, 0.0);
+    run.Y = warmY;
+    run.ysum = warmSum.data();
+  }
+  const PageAdvice advice = systemPageAdvice();
+  FreshOutputs outputs = {nullptr, nullptr, 0, 0};
+  for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      releaseFreshOutputs(outputs);
+      state.ResumeTiming();
+      outputs = createFreshOutputs(net.N, net.L);
+      if (!outputs.Y) {
+        state.SkipWithError("could not map fresh outputs");
+        break;
+      }
+      adviseHugePages(outputs.Y, outputs.bytesY, advice);
+      adviseHugePages(outputs.ysum, outputs.bytesSum, advice);
+      run.Y = outputs.Y;
+      run.ysum = outputs.ysum;
+    }
+    floors.memory(run);
+  }
+  releaseFreshOutputs(outputs);
+  std::free(warmY);
+  state.counters["per_sample"] = timePer(net.N);
+  state.SetLabel(std::string(floors.name) + (streaming ? ", streaming stores" : ", plain stores"));
+}
+
+// A block's history copied from one resident buffer to another, once, in
+// the widest vectors: the state's bytes read and written at the machine's
+// copy rate for a block of that size.
+void stateBenchmark(benchmark::State &state, const BenchCase *c, bool streaming) {
+  const BenchNetwork net = makeBenchCoefficients(*c);
+  const FloorSet floors = widestFloors();
+  const std::size_t length = delayNetworkHistoryLength(net.L, net.d.data(), net.Nb, net.Na);
+  std::vector<double> from(length, 0.5), zero(static_cast<std::size_t>(floors.lanes), 0.0);
+  double *to = static_cast<double *>(
+      std::aligned_alloc(64, (length * sizeof(double) + 63) & ~std::size_t(63)));
+  if (!to) {
+    state.SkipWithError("no memory for the state");
     return;
   }
-  // Zeroed and resident, as the warm outputs are.
-  for (std::size_t q = 0; q < count; ++q) Y[q] = 0.0;
-  const std::vector<double> zero(static_cast<std::size_t>(floors.lanes), 0.0);
-  // The general and line kernels visit one sample of every line in turn,
-  // the per-sample kernel a vector of samples at a time.
-  MemoryRun run = {net.x.data(),
-                   Y,
-                   static_cast<std::size_t>(net.N),
-                   static_cast<std::size_t>(net.L),
-                   1,
-                   false,
-                   false,
-                   zero.data()};
-  if (ran.kernel == sampleKernel) run.block = static_cast<std::size_t>(floors.lanes);
-  // The mixed kernel writes Y as the block kernel does.
-  if (ran.kernel == blockKernel || ran.kernel == mixedKernel) {
-    run.block = static_cast<std::size_t>(ran.blockLength);
-    run.blockKernel = true;
-    run.streaming = ran.streamOutputs;
-  }
+  for (std::size_t q = 0; q < length; ++q) to[q] = 0.0;  // resident
+  const MemoryRun run = {from.data(), to, nullptr, length, 0, streaming, zero.data()};
   for (auto _ : state) floors.memory(run);
-  std::free(Y);
-  state.counters["per_sample"] = timePer(net.N);
-  state.SetLabel("blocks of " + std::to_string(run.block) + (run.streaming ? ", Y streamed" : ""));
+  std::free(to);
+  state.counters["per_copy"] = timePer(1);
+  state.counters["state_bytes"] = double(length * sizeof(double));
+  state.SetLabel(std::string(floors.name) + (streaming ? ", streaming stores" : ", plain stores"));
 }
 
 // A line's loop-carried cycle. y(i, j) enters its own feedback sum at term
@@ -95,28 +219,30 @@ void memoryBenchmark(benchmark::State &state, const BenchCase *c, Loop loop) {
 // samples on, at term k0 (0, or 1 for a delay-0 line, whose term 0 reads x
 // before the feedback is added; with Nb = 1 it has no cycle). From there
 // the numerator's later terms, the subtraction of the recursion's sum and
-// the division make y(i + d_j + k0, j). Every sum runs from +0 in
+// the division (nothing for a(j, 0) = 1, divisorOf) make
+// y(i + d_j + k0, j). Every sum runs from +0 in
 // increasing k and every operation rounds on its own, so no kernel can
 // take an operation off it without changing a sum's order; its other
 // operands are ready long before it needs them. A sum's first add, onto
-// +0, is left out: it rounds nothing and only turns a -0 into +0, and
-// without it the floor stays below any kernel whatever it does for that
-// zero's sign. The line's own recursion, y(i - 1) to y(i), is a cycle too,
+// +0, is left out: it rounds nothing and only turns a -0 into +0 (in every
+// mode but rounding downward), which a kernel can settle off the chain
+// (bench/README.md), and without it the floor stays below any kernel
+// whatever it does for that zero's sign. The line's own recursion, y(i - 1) to y(i), is a cycle too,
 // but the recursion floor covers it.
 struct ChainCycle {
   std::int32_t line, delay, samples;  // samples: one traversal's length
   std::int32_t feedbackAdds;          // the feedback's adds and x's
   std::int32_t numeratorAdds;         // the numerator's, before the subtraction
   double divisor;                     // a(j, 0)
-  bool multiplies;  // a(j, 0) has an exact reciprocal: a multiply may stand for the division
+  Divisor division;                   // what stands for the division by it
 
   std::int32_t adds() const { return feedbackAdds + numeratorAdds + 1; }
   // Whether this cycle is at least as slow per sample as `other`, whatever
   // the latencies of an add, a multiply and a division: no longer, with no
   // fewer adds (every cycle has two multiplies besides), and a division
-  // where the other has one.
+  // where the other has one, a multiply for it where the other has that.
   bool atLeastAsSlowAs(const ChainCycle &other) const {
-    return samples <= other.samples && adds() >= other.adds() && (!multiplies || other.multiplies);
+    return samples <= other.samples && adds() >= other.adds() && division <= other.division;
   }
 };
 
@@ -136,7 +262,7 @@ std::vector<ChainCycle> slowestCycles(const BenchNetwork &net) {
     // add onto term 0.
     cycles.push_back({j, delay, delay + (delay == 0 ? 1 : 0),
                       (j == 0 ? 0 : 1) + (net.L - 1 - j) + 1, net.Nb - 1, divisor,
-                      hasExactReciprocal(divisor)});
+                      divisorOf(divisor)});
   }
   std::vector<ChainCycle> slowest;
   for (std::size_t p = 0; p < cycles.size(); ++p) {
@@ -161,37 +287,95 @@ void chainBenchmark(benchmark::State &state, ChainCycle cycle) {
   for (std::size_t k = 0; k < G; ++k) addends[F + k] = 0.125 * cycle.divisor;
   addends[F + G] = 0.0625 * cycle.divisor;
   const double factors[3] = {0.5, 0.5 * cycle.divisor,
-                             cycle.multiplies ? exactReciprocal(cycle.divisor) : cycle.divisor};
+                             cycle.division == Divisor::divides ? cycle.divisor
+                                                                : exactReciprocal(cycle.divisor)};
   double last = 1.0;
   const long steps = 1 << 17;
   const ChainRun run = {addends.data(), cycle.feedbackAdds, cycle.numeratorAdds,
-                        factors,        cycle.multiplies,   steps,
+                        factors,        cycle.division,     steps,
                         &last};
   for (auto _ : state) chainFloor(run);
   if (!std::isnormal(last)) state.SkipWithError("the chain ran into values that are not normal");
   state.counters["per_sample"] = timePer(double(steps) * cycle.samples);
+  double sum = 0;
+  if (chainFromLatencies(latenciesOf(scalarFloors()), 2, cycle.adds(), cycle.division, &sum))
+    state.counters["from_latencies"] = sum / cycle.samples;
   state.SetLabel("line " + std::to_string(cycle.line) + ", delay " + std::to_string(cycle.delay) +
                  ": a cycle of " + std::to_string(cycle.samples) +
                  (cycle.samples == 1 ? " sample, " : " samples, ") +
-                 (cycle.multiplies ? "3 multiplies, " : "2 multiplies, ") +
-                 std::to_string(cycle.adds()) + " adds" + (cycle.multiplies ? "" : ", a division"));
+                 (cycle.division == Divisor::multiplies ? "3 multiplies, " : "2 multiplies, ") +
+                 std::to_string(cycle.adds()) + " adds" +
+                 (cycle.division == Divisor::divides ? ", a division" : ""));
+}
+
+// Chains enough for a ratio of latency to interval: a whole number of
+// cycles over a whole number of issues, so within a tenth of a whole
+// number it is that number (the rest is the timer's noise).
+std::int32_t peakCount(double chains) {
+  const std::int32_t whole = static_cast<std::int32_t>(std::ceil(chains - 0.1));
+  return std::max<std::int32_t>(1, std::min<std::int32_t>(mostPeakChains, whole));
+}
+
+// How the peak of one row is reached, from this processor's own timings:
+// an operation's latency is one chain of it, its issue interval many
+// independent chains of it (as many as the registers hold, up to 16), and
+// keeping its units busy takes latency / interval chains in flight. The
+// multiply-add peak runs equal numbers of both (a render needs as many of
+// each), from the larger of those needs to one past what the registers
+// hold beside the factor and the step, and keeps the fastest count. Where
+// the registers hold too few chains to keep every unit busy (AVX2's 16),
+// the units' own rate, one pair each larger interval, is faster still:
+// the tables take the faster of the two.
+struct PeakPlan {
+  double mulLatency, addLatency, mulInterval, addInterval;  // seconds a vector operation
+  std::int32_t needed, chains;
+};
+
+PeakPlan planPeak(const FloorSet &set) {
+  PeakLoops loops(set);
+  const double steps = double(PeakLoops::iterations);
+  const std::int32_t wide = std::min<std::int32_t>(mostPeakChains, set.registers - 2);
+  PeakPlan plan = {};
+  const Latencies latency = latenciesOf(set);
+  plan.mulLatency = latency.mul;
+  plan.addLatency = latency.add;
+  plan.mulInterval = loops.seconds(wide, 0) / (steps * wide);
+  plan.addInterval = loops.seconds(0, wide) / (steps * wide);
+  plan.needed = peakCount(std::max(plan.mulLatency / plan.mulInterval,
+                                   plan.addLatency / plan.addInterval));
+  const std::int32_t most =
+      std::max(plan.needed, std::min<std::int32_t>(mostPeakChains, (set.registers - 2) / 2 + 1));
+  double best = 1e30;
+  for (std::int32_t k = plan.needed; k <= most; ++k) {
+    const double perPair = loops.seconds(k, k) / (steps * k);
+    if (perPair < best) {
+      best = perPair;
+      plan.chains = k;
+    }
+  }
+  return plan;
 }
 
 void peakBenchmark(benchmark::State &state, std::int32_t target) {
   const FloorSet floors = floorsOf(target);
-  const std::size_t W = static_cast<std::size_t>(floors.lanes);
-  std::vector<double> seed(5 * W), sink(2 * floors.peakChains * W);
-  for (std::size_t l = 0; l < W; ++l) {
-    seed[l] = 1.0 - 0x1p-22;    // factor: 2^21 products lose less than half
-    seed[W + l] = 0x1p-20;      // step
-    seed[2 * W + l] = 0.25;     // spread
-    seed[3 * W + l] = 1.0 + l;  // first product
-    seed[4 * W + l] = 0.5 + l;  // first sum
-  }
-  const long iterations = 1 << 21;
-  const PeakRun run = {seed.data(), iterations, sink.data()};
+  static std::map<std::int32_t, PeakPlan> plans;
+  if (plans.find(target) == plans.end()) plans[target] = planPeak(floors);
+  const PeakPlan plan = plans[target];
+  PeakLoops loops(floors);
+  const PeakRun run = loops.run(plan.chains, plan.chains);
   for (auto _ : state) floors.peak(run);
-  state.counters["per_pair"] = timePer(double(iterations) * floors.peakChains * floors.lanes);
+  state.counters["per_pair"] =
+      timePer(double(PeakLoops::iterations) * plan.chains * floors.lanes);
+  // In ns a vector operation, and chains.
+  state.counters["mul_latency"] = plan.mulLatency * 1e9;
+  state.counters["add_latency"] = plan.addLatency * 1e9;
+  state.counters["mul_interval"] = plan.mulInterval * 1e9;
+  state.counters["add_interval"] = plan.addInterval * 1e9;
+  state.counters["chains_needed"] = plan.needed;
+  state.counters["chains"] = plan.chains;
+  state.counters["lanes"] = floors.lanes;
+  state.SetLabel(std::to_string(plan.chains) + " multiply and " + std::to_string(plan.chains) +
+                 " add chains (latency / interval: " + std::to_string(plan.needed) + ")");
 }
 
 void freshPageBenchmark(benchmark::State &state, const BenchCase *c) {
@@ -247,14 +431,18 @@ void registerPeak(const std::vector<Loop> &loops) {
 void registerFloors(const BenchCase &c, const std::vector<Loop> &loops) {
   const std::string name = caseName(c);
   for (const Loop &loop : loops) {
-    if (loop.straightforward) continue;
-    const std::string floor = "floor/" + name + "/" + loop.name;
-    if (c.order >= 2 && c.order <= mostRecursionTerms)
-      floorBenchmark(benchmark::RegisterBenchmark((floor + "/recursion").c_str(),
-                                                  recursionBenchmark, &c, loop));
-    floorBenchmark(
-        benchmark::RegisterBenchmark((floor + "/memory").c_str(), memoryBenchmark, &c, loop));
+    if (loop.straightforward || c.order < 2 || c.order > mostRecursionTerms) continue;
+    floorBenchmark(benchmark::RegisterBenchmark(
+        ("floor/" + name + "/" + loop.name + "/recursion").c_str(), recursionBenchmark, &c, loop));
   }
+  // The machine's, whatever ran: one set per case.
+  for (bool fresh : {false, true})
+    for (bool streaming : {false, true})
+      floorBenchmark(benchmark::RegisterBenchmark(
+          ("floor/" + name + "/memory/" + (fresh ? "fresh" : "warm") +
+           (streaming ? ":streaming" : ":plain"))
+              .c_str(),
+          memoryBenchmark, &c, fresh, streaming));
   // Scalar whatever ran, so one per case.
   for (const ChainCycle &cycle : slowestCycles(makeBenchCoefficients(c)))
     floorBenchmark(benchmark::RegisterBenchmark(
@@ -262,4 +450,15 @@ void registerFloors(const BenchCase &c, const std::vector<Loop> &loops) {
         cycle));
   floorBenchmark(
       benchmark::RegisterBenchmark(("fresh_page/" + name).c_str(), freshPageBenchmark, &c));
+}
+
+void registerStateFloor(const BenchCase &c) {
+  // Many copies a run: one takes microseconds.
+  for (bool streaming : {false, true})
+    timedAsHere(benchmark::RegisterBenchmark(("floor/" + caseName(c) + "/state" +
+                                              (streaming ? ":streaming" : ":plain"))
+                                                 .c_str(),
+                                             stateBenchmark, &c, streaming),
+                benchmark::kMicrosecond)
+        ->Repetitions(5);
 }

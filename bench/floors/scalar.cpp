@@ -7,18 +7,22 @@
 #include "core/kernels/lanes_scalar-inl.h"
 
 namespace {
-// Sized to the 8 vector registers every target has at least.
-const int scalarPeakChains = peakChains(8);
 bool recursion1(const RecursionRun &r, std::int32_t Na) {
   return recursionFloor<ScalarLanes>(r, Na);
 }
-void peak1(const PeakRun &r) { multiplyAddPeak<ScalarLanes, scalarPeakChains>(r); }
-void memory1(const MemoryRun &r) { copyInBlocks<ScalarLanes>(r); }
+bool peak1(const PeakRun &r) { return peakOf<ScalarLanes>(r); }
+void memory1(const MemoryRun &r) { copyOnce<ScalarLanes>(r); }
+// The baseline's vector registers: x86-64's 16 (the benchmark runs on
+// native builds only, and on x86 only).
+const std::int32_t scalarRegisters = 16;
 }  // namespace
 
-FloorSet scalarFloors() { return {"scalar", 1, scalarPeakChains, recursion1, peak1, memory1}; }
+FloorSet scalarFloors() { return {"scalar", 1, scalarRegisters, recursion1, peak1, memory1}; }
 
 void chainFloor(const ChainRun &run) {
-  if (run.multiplies) feedbackChain<ScalarLanes, true>(run);
-  else feedbackChain<ScalarLanes, false>(run);
+  switch (run.divisor) {
+    case Divisor::dropped: feedbackChain<ScalarLanes, Divisor::dropped>(run); break;
+    case Divisor::multiplies: feedbackChain<ScalarLanes, Divisor::multiplies>(run); break;
+    default: feedbackChain<ScalarLanes, Divisor::divides>(run);
+  }
 }
