@@ -224,6 +224,14 @@ struct StreamCase {
   Reach reach;     // and in what configuration
 };
 
+// The splits a case is cut by, of those a test asks: a network whose
+// outputs stream takes only the edge lengths, which leave one block large
+// enough to stream, so that its runs stay short.
+std::vector<Split> splitsFor(const StreamCase &c, const std::vector<Split> &asked) {
+  if (c.reach == streamedOutputs) return {edgeLengths};
+  return asked;
+}
+
 // L delays from lo to hi, evenly spread, then the delays given at lines
 // given (`at` pairs of line and delay).
 std::vector<std::int32_t> delaysSpread(std::int32_t L, std::int32_t lo, std::int32_t hi,
@@ -294,7 +302,7 @@ TEST(StreamBlocks, GiveOneCallOverTheSignal) {
   unsigned seed = 2700;
   for (const StreamCase &c : streamCases) {
     std::vector<KernelChoice> ranOnRows;
-    for (Split split : splits) {
+    for (Split split : splitsFor(c, {std::begin(splits), std::end(splits)})) {
       std::mt19937 rng(++seed);
       const ReferenceNetwork net = streamNetwork(c, rng);
       const std::vector<ReferenceBlock> blocks =
@@ -338,7 +346,7 @@ TEST(StreamBlocks, StartFromTheHistoryGivenAndSwitchCoefficients) {
   unsigned seed = 2750;
   for (const StreamCase &c : streamCases) {
     std::vector<KernelChoice> ranOnRows;
-    for (Split split : {edgeLengths, belowSmallestDelay, randomLengths}) {
+    for (Split split : splitsFor(c, {edgeLengths, belowSmallestDelay, randomLengths})) {
       std::mt19937 rng(++seed);
       const ReferenceNetwork net = streamNetwork(c, rng);
       const std::vector<ReferenceBlock> blocks =
