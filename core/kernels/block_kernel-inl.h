@@ -65,22 +65,21 @@ FeedbackGains copyTileGains(const NetworkCall &call, const NetworkShape &shape, 
   return {copy, L, static_cast<std::size_t>(C)};
 }
 
-// The lead-in, the silence before the signal: the Na-1 output rows the
-// first block's recursion reads back, and every line's inputs before the
-// first sample, ending in the carried history where there is one.
+// The lead-in, the silence before the signal or the carried history: the
+// Na-1 output rows the first block's recursion reads back, and each line's
+// inputs before the first sample, as many as its numerator reads (its
+// history's hs(j); none before them is ever read).
 QUORVANE_INLINE void blockLeadIn(const BlockRun &run) {
   const NetworkShape &shape = *run.shape;
   const BlockPlan &plan = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(plan.Lp);
   for (std::size_t q = 0; q < static_cast<std::size_t>(shape.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
-  for (std::int32_t j = 0; j < shape.L; ++j)
-    for (std::int32_t i = 0; i < shape.P; ++i) *inputAt(run, j, i) = 0.0;
-  if (!run.call->historyIn) return;
   const double *from = run.call->historyIn;
   for (std::int32_t j = 0; j < shape.L; ++j) {
     carriedInputs(run, j, from);
-    from += inputHistoryLength(shape.d[j], shape.Nb);
+    if (from) from += inputHistoryLength(shape.d[j], shape.Nb);
   }
+  if (!from) return;
   const std::size_t outputs = static_cast<std::size_t>(shape.Na - 1);
   for (std::size_t j = 0; j < static_cast<std::size_t>(shape.L); ++j)
     for (std::size_t q = 0; q < outputs; ++q) plan.yRows[q * Lp + j] = from[j * outputs + q];

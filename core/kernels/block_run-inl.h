@@ -62,8 +62,8 @@ inline double *historyBase(const BlockRun &run, std::int32_t line) {
   return p.sRing + static_cast<std::size_t>(line) * p.sStride + p.sOffset;
 }
 
-// Line's carried inputs, from `from` (its part of the history), before
-// the signal.
+// Line's carried inputs, from `from` (its part of the history, or null
+// for silence), before the signal.
 inline void carriedInputs(const BlockRun &run, std::int32_t line, const double *from) {
   fillLeadIn(historyBase(run, line), run.plan->sMask, 0, from,
              inputHistoryLength(run.shape->d[line], run.shape->Nb));
