@@ -110,21 +110,26 @@ struct SampleTables {
   }
 
   // The input part of the history handed out, after the last sample: each
-  // line's last inputs. The history rows hold every line's newest inputs
-  // (more than any in-group line's history), the signal added only where
-  // some line is in-group; older ones are in the ring, where a whole
-  // group's were scattered.
+  // line's last inputs. An in-group line's are in the history rows, which
+  // hold more than its history, before the signal too. Another line's are
+  // in the ring, those before the signal since the lead-in and the others
+  // since their group's end scattered them, but for the last, shorter
+  // group's: those only in the history rows, the signal added only where
+  // some line is in-group.
   static void handOutHistory(const Run &run) {
     const std::int32_t Nb = run.numeratorLength(), N = run.shape.N, P = run.shape.P;
-    const std::int32_t newest = run.plan.historyMask + 1;
+    const std::int32_t scattered = N - N % W;
     double *to = run.call.historyOut;
     for (std::size_t j = 0; j < run.L; ++j) {
       const std::int32_t count = inputHistoryLength(run.delay[j], Nb);
       for (std::int32_t q = 0; q < count; ++q) {
         const std::int32_t t = N - count + q;
-        if (t >= N - newest) {
-          const double in = SampleRows<Run>::historyRow(run, P + t)[j];
-          to[q] = Run::anyInGroup ? in : in + run.call.x[static_cast<std::size_t>(t) + j * run.N];
+        const double *newest = SampleRows<Run>::historyRow(run, P + t) + j;
+        if (inGroup(run, j)) {
+          to[q] = *newest;
+        } else if (t >= scattered) {
+          to[q] = Run::anyInGroup ? *newest
+                                  : *newest + run.call.x[static_cast<std::size_t>(t) + j * run.N];
         } else {
           to[q] = SampleRows<Run>::inputRow(run, P + t + run.delay[j])[j];
         }

@@ -258,6 +258,8 @@ const StreamCase streamCases[] = {
     {"four lines in registers, first order", {400, 4, 2, 2, {8, 13, 21, 34}}, sampleKernel, 0, linesInRegisters},
     {"four lines, delays 0 and 1 among long", {700, 4, 3, 1, {0, 1, 40, 77}}, sampleKernel, 0, inGroupDelays},
     {"twenty lines through rows, Nb = 0", {400, 20, 0, 2, delaysSpread(20, 1, 12)}, sampleKernel, 0, linesThroughRows},
+    {"four lines, a numerator longer than the groups' history", {300, 4, 13, 2, {10, 20, 30, 46}}, sampleKernel, 0, anyConfiguration},
+    {"three lines, delay 1, a long numerator", {300, 3, 12, 3, {1, 9, 33}}, sampleKernel, 0, inGroupDelays},
     {"eight long lines", {700, 8, 2, 2, {101, 150, 133, 240, 177, 301, 199, 260}}, sampleKernel, 0, linesInRegisters},
     {"twenty long lines in blocks", {700, 20, 2, 3, delaysSpread(20, 20, 300)}, blockKernel, 0, laggedBlocks},
     {"forty lines, Na = 1, special values", {600, 40, 3, 1, delaysSpread(40, 64, 250)}, blockKernel, 0.01, laggedBlocks},
@@ -372,7 +374,7 @@ TEST(StreamBlocks, StartFromTheHistoryGivenAndSwitchCoefficients) {
 TEST(StreamBlocks, OneBlockReadsEveryPlaceOfTheHistory) {
   unsigned seed = 2790;
   for (const StreamCase &c : streamCases) {
-    for (std::int32_t N : {0, 1, 7, 16, 40, 200}) {
+    for (std::int32_t N : {0, 1, 7, 16, 24, 40, 200}) {
       std::mt19937 rng(++seed);
       StreamCase sized = c;
       sized.shape.N = N;
