@@ -9,7 +9,6 @@
 // that a whole call of its shape gets, and the cases reach each kernel and
 // its configurations with a history.
 #include <algorithm>
-#include <functional>
 #include <random>
 #include <set>
 #include <string>
