@@ -123,9 +123,9 @@ KernelChoice chooseKernel(const TargetTable &table, std::int32_t asked, const Ne
     c.fixedOrder = shape.Nb == shape.Na ? fixedOrderOf(shape.Na) : 0;
     return c;
   }
-  // Of the kernels for several lines, only the general kernel takes a
-  // history so far.
-  if (shape.carriesHistory) return c;
+  // A call that carries a history gets what a whole call of its shape
+  // gets: every layout's input positions hold the hs(j) = d(j) + Nb - 1
+  // a history fills before the signal and hands out after it.
   std::int32_t first = asked;
   bool mayAsk = true;
   if (asked == fastestTarget) {

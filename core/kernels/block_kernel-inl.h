@@ -65,16 +65,24 @@ FeedbackGains copyTileGains(const NetworkCall &call, const NetworkShape &shape, 
   return {copy, L, static_cast<std::size_t>(C)};
 }
 
-// The lead-in, the silence before the signal: the Na-1 output rows the
-// first block's recursion reads back, and every line's inputs before the
-// first sample.
+// The lead-in, the silence before the signal or the carried history: the
+// Na-1 output rows the first block's recursion reads back, and each line's
+// inputs before the first sample, as many as its numerator reads (its
+// history's hs(j); none before them is ever read).
 QUORVANE_INLINE void blockLeadIn(const BlockRun &run) {
   const NetworkShape &shape = *run.shape;
   const BlockPlan &plan = *run.plan;
   const std::size_t Lp = static_cast<std::size_t>(plan.Lp);
   for (std::size_t q = 0; q < static_cast<std::size_t>(shape.Na - 1) * Lp; ++q) plan.yRows[q] = 0.0;
-  for (std::int32_t j = 0; j < shape.L; ++j)
-    for (std::int32_t i = 0; i < shape.P; ++i) *inputAt(run, j, i) = 0.0;
+  const double *from = run.call->historyIn;
+  for (std::int32_t j = 0; j < shape.L; ++j) {
+    carriedInputs(run, j, from);
+    if (from) from += inputHistoryLength(shape.d[j], shape.Nb);
+  }
+  if (!from) return;
+  const std::size_t outputs = static_cast<std::size_t>(shape.Na - 1);
+  for (std::size_t j = 0; j < static_cast<std::size_t>(shape.L); ++j)
+    for (std::size_t q = 0; q < outputs; ++q) plan.yRows[q * Lp + j] = from[j * outputs + q];
 }
 
 // The run over plan, before its first block: the coefficient rows, the
@@ -121,7 +129,9 @@ void runBlocks(BlockRun &run, AfterRecursion afterRecursion) {
     const bool more = blk + 1 < blocks;
     recursionBlock<S, Gmax>(run, i0, len);
     afterRecursion(i0, len);
-    if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more);
+    // The last block's feedback is needed only by a history handed out.
+    const bool handsOut = run.call->historyOut != nullptr;
+    if (!plan.lagged) finishBlock<S, RV, C>(run, i0, len, more || handsOut);
     else if (blk > 0) finishBlock<S, RV, C>(run, i0 - B, B, true);
     if (more) {
       const std::int32_t next = i0 + B;
@@ -130,8 +140,9 @@ void runBlocks(BlockRun &run, AfterRecursion afterRecursion) {
   }
   if (plan.lagged) {
     const std::int32_t last = P + (blocks - 1) * B;
-    finishBlock<S, RV, C>(run, last, T - last, false);
+    finishBlock<S, RV, C>(run, last, T - last, run.call->historyOut != nullptr);
   }
+  if (run.call->historyOut) handOutInputs(run);
   // Streaming stores are weakly ordered: make them visible before the
   // caller (or a thread it hands Y to) reads Y.
   if (plan.streamOutputs) S::fenceStreaming();

@@ -15,6 +15,7 @@
 #include "core/kernels/lanes_scalar-inl.h"
 #include "core/kernels/loop_hints.h"
 #include "core/kernels/network.h"
+#include "core/kernels/network_history.h"
 
 namespace {
 
@@ -49,6 +50,34 @@ inline double *inputAt(const BlockRun &run, std::int32_t line, std::int32_t i) {
   const BlockPlan &p = *run.plan;
   const std::int32_t slot = ((i - run.shape->P) & p.sMask) + p.sOffset;
   return p.sRing + static_cast<std::size_t>(line) * p.sStride + slot;
+}
+
+// Line's inputs as a history lays them out (network_history.h): position
+// P + q at h[q & mask], ring or straight alike. Positions P - hs .. P - 1
+// before the signal and T - hs .. T - 1 at its end fit either: the ring
+// holds the P positions behind a block (hs <= P) and the block, and the
+// mirror's slots follow P, so no history position has a copy there.
+inline double *historyBase(const BlockRun &run, std::int32_t line) {
+  const BlockPlan &p = *run.plan;
+  return p.sRing + static_cast<std::size_t>(line) * p.sStride + p.sOffset;
+}
+
+// Line's carried inputs, from `from` (its part of the history, or null
+// for silence), before the signal.
+inline void carriedInputs(const BlockRun &run, std::int32_t line, const double *from) {
+  fillLeadIn(historyBase(run, line), run.plan->sMask, 0, from,
+             inputHistoryLength(run.shape->d[line], run.shape->Nb));
+}
+
+// Every line's last inputs into the history handed out, after the last
+// block's feedback.
+inline void handOutInputs(const BlockRun &run) {
+  double *to = run.call->historyOut;
+  for (std::int32_t j = 0; j < run.shape->L; ++j) {
+    const std::int32_t count = inputHistoryLength(run.shape->d[j], run.shape->Nb);
+    takeEnd(historyBase(run, j), run.plan->sMask, run.shape->N, to, count);
+    to += count;
+  }
 }
 
 inline double *outputRow(const BlockRun &run, std::int32_t i) {

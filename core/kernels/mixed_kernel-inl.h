@@ -35,7 +35,7 @@ void runMixedKernel(const NetworkCall &call, const NetworkShape &shape, const Ke
   BlockRun run = startBlockRun<C>(call, shape, choice, plan);
   const ShortLines shortLines =
       shortLinesOf(call, shape, splitShortLines(shape, choice.shortBelow));
-  shortLinesLeadIn(plan, shortLines);
+  shortLinesLeadIn(run, shortLines);
 
   // Lagged: every block's short lines run before the previous block is
   // finished.

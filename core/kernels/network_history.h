@@ -35,15 +35,31 @@ std::uint64_t delayNetworkHistoryLength(std::int32_t L, const std::int32_t *d, s
 // run, for one line: history positions in h are (position & mask), so that
 // a ring (mask = its length - 1) and positions laid out straight (mask all
 // ones) take the same code. fillLeadIn writes the count values of `from`
-// to positions P - count .. P - 1; takeEnd writes positions
-// T - count .. T - 1 to `to`.
+// (null: silence, +0) to positions P - count .. P - 1; takeEnd writes
+// positions T - count .. T - 1 to `to`. Each copies in at most two runs, a
+// ring's wrap between them: a block's history is one pass over memory.
+inline std::int32_t runBeforeWrap(std::int32_t at, std::int32_t mask, std::int32_t count) {
+  return mask >= 0 && count > mask + 1 - at ? mask + 1 - at : count;
+}
 inline void fillLeadIn(double *h, std::int32_t mask, std::int32_t P, const double *from,
                        std::int32_t count) {
-  for (std::int32_t q = 0; q < count; ++q) h[(P - count + q) & mask] = from[q];
+  for (std::int32_t q = 0; q < count;) {
+    const std::int32_t at = (P - count + q) & mask, run = runBeforeWrap(at, mask, count - q);
+    if (from) {
+      for (std::int32_t r = 0; r < run; ++r) h[at + r] = from[q + r];
+    } else {
+      for (std::int32_t r = 0; r < run; ++r) h[at + r] = 0.0;
+    }
+    q += run;
+  }
 }
 inline void takeEnd(const double *h, std::int32_t mask, std::int32_t T, double *to,
                     std::int32_t count) {
-  for (std::int32_t q = 0; q < count; ++q) to[q] = h[(T - count + q) & mask];
+  for (std::int32_t q = 0; q < count;) {
+    const std::int32_t at = (T - count + q) & mask, run = runBeforeWrap(at, mask, count - q);
+    for (std::int32_t r = 0; r < run; ++r) to[q + r] = h[at + r];
+    q += run;
+  }
 }
 
 // Writes the output part of historyOut, after any kernel has run a block of

@@ -79,6 +79,7 @@ struct SampleKernel {
     const Run local(kernel);
     const std::int32_t i0 = groups(local);
     Group::finishPartialGroup(kernel, i0, kernel.shape.T - i0);
+    if (kernel.call.historyOut) Tables::handOutHistory(kernel);
   }
 
   // Every whole group, then the samples of the last, shorter one (whose

@@ -39,14 +39,17 @@ struct RegisterSteps {
     V last[G], prior[G];
   };
 
-  // The lead-in's silence, before the first sample: the outputs as the
-  // output rows hold them (the padding lanes' are not +0 in every mode,
-  // see SampleTables::fill).
+  // The lead-in, before the first sample: the last outputs as the output
+  // rows hold them (the padding lanes' are not +0 in every mode, see
+  // SampleTables::fill), and the last inputs as the history rows do.
   static QUORVANE_INLINE void start(const Run &kernel, Carried &carried) {
+    const std::int32_t Na = kernel.denominatorLength();
+    const double *last = Rows::outputRow(kernel, Na >= 2 ? Na - 2 : 0);
+    const double *prior = Rows::historyRow(kernel, kernel.shape.P - 1);
     QUORVANE_FIXED_LOOP
     for (int g = 0; g < G; ++g) {
-      carried.last[g] = S::load(Rows::outputRow(kernel, 0) + g * W);
-      carried.prior[g] = S::zero();
+      carried.last[g] = S::load(last + g * W);
+      carried.prior[g] = S::load(prior + g * W);
     }
   }
 

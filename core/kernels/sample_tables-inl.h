@@ -10,7 +10,10 @@
 
 #include "core/kernels/exact_reciprocal.h"
 #include "core/kernels/loop_hints.h"
+#include "core/kernels/network_history.h"
 #include "core/kernels/run_time_zero.h"
+#include "core/kernels/sample_group-inl.h"
+#include "core/kernels/sample_rows-inl.h"
 #include "core/kernels/sample_run-inl.h"
 
 namespace {
@@ -72,6 +75,67 @@ struct SampleTables {
       run.plan.outputRows[q] = q % run.lp() < run.L ? 0.0 : padding;
     const std::size_t history = static_cast<std::size_t>(run.plan.historyMask + 1) * run.lp();
     for (std::size_t q = 0; q < history; ++q) run.plan.historyRows[q] = 0.0;
+    if (run.call.historyIn) carriedLeadIn(run);
+  }
+
+  // A carried history (network_history.h) ends the lead-in: each line's
+  // inputs go to the ring rows its delay reads them from (with their
+  // repeats), an in-group line's to the history rows it reads instead, and
+  // the outputs to the output rows before the first group. Every position
+  // a history needs lies in the ring: it spans more than D + Nb rows, the
+  // history rows more than W + Nb.
+  static void carriedLeadIn(const Run &run) {
+    const std::int32_t Nb = run.numeratorLength(), Na = run.denominatorLength(), P = run.shape.P;
+    const double *from = run.call.historyIn;
+    for (std::size_t j = 0; j < run.L; ++j) {
+      const std::int32_t count = inputHistoryLength(run.delay[j], Nb);
+      if (inGroup(run, j)) {
+        for (std::int32_t q = 0; q < count; ++q)
+          SampleRows<Run>::historyRow(run, P - count + q)[j] = from[q];
+      } else {
+        for (std::int32_t q = 0; q < count; q += W)
+          SampleGroup<Run>::storeInput(run, j, P - count + q, from + q,
+                                       count - q < W ? count - q : W);
+      }
+      from += count;
+    }
+    for (std::size_t j = 0; j < run.L; ++j)
+      for (std::int32_t q = 0; q + 1 < Na; ++q)
+        SampleRows<Run>::outputRow(run, q)[j] = from[j * static_cast<std::size_t>(Na - 1) + q];
+  }
+
+  // Line j reads its inputs from the history rows rather than the ring.
+  static QUORVANE_INLINE bool inGroup(const Run &run, std::size_t j) {
+    return Run::anyInGroup && run.delay[j] < W;
+  }
+
+  // The input part of the history handed out, after the last sample: each
+  // line's last inputs. An in-group line's are in the history rows, which
+  // hold more than its history, before the signal too. Another line's are
+  // in the ring, those before the signal since the lead-in and the others
+  // since their group's end scattered them, but for the last, shorter
+  // group's: those only in the history rows, the signal added only where
+  // some line is in-group.
+  static void handOutHistory(const Run &run) {
+    const std::int32_t Nb = run.numeratorLength(), N = run.shape.N, P = run.shape.P;
+    const std::int32_t scattered = N - N % W;
+    double *to = run.call.historyOut;
+    for (std::size_t j = 0; j < run.L; ++j) {
+      const std::int32_t count = inputHistoryLength(run.delay[j], Nb);
+      for (std::int32_t q = 0; q < count; ++q) {
+        const std::int32_t t = N - count + q;
+        const double *newest = SampleRows<Run>::historyRow(run, P + t) + j;
+        if (inGroup(run, j)) {
+          to[q] = *newest;
+        } else if (t >= scattered) {
+          to[q] = Run::anyInGroup ? *newest
+                                  : *newest + run.call.x[static_cast<std::size_t>(t) + j * run.N];
+        } else {
+          to[q] = SampleRows<Run>::inputRow(run, P + t + run.delay[j])[j];
+        }
+      }
+      to += count;
+    }
   }
 };
 

@@ -63,11 +63,16 @@ inline ShortLines shortLinesOf(const NetworkCall &call, const NetworkShape &shap
 // comes first): their whole input histories cleared, not only the
 // positions before the signal, so that the block stages' lanes of these
 // lines, whose values the short lines' own stage replaces, read only values
-// this call wrote.
-QUORVANE_INLINE void shortLinesLeadIn(const BlockPlan &plan, const ShortLines &shortLines) {
+// this call wrote or the carried history gave.
+QUORVANE_INLINE void shortLinesLeadIn(const BlockRun &run, const ShortLines &shortLines) {
+  const BlockPlan &plan = *run.plan;
   for (std::int32_t q = 0; q < shortLines.count; ++q) {
-    double *in = plan.sRing + static_cast<std::size_t>(shortLines.line[q].j) * plan.sStride;
+    const std::int32_t j = shortLines.line[q].j;
+    double *in = plan.sRing + static_cast<std::size_t>(j) * plan.sStride;
     for (std::int32_t r = 0; r < plan.sStride; ++r) in[r] = 0.0;
+    if (run.call->historyIn)
+      carriedInputs(run, j,
+                    run.call->historyIn + inputHistoryTotal(j, run.shape->d, run.shape->Nb));
   }
 }
 

@@ -5,8 +5,9 @@
 // block's first sample when they change, and a block from a history of
 // arbitrary values (every position distinct, so a kernel that ignores the
 // history, or reads it one place off, shows). The histories handed out are
-// compared too, and each call's report must name a kernel that takes a
-// history.
+// compared too. A history call must get the kernel, in the configuration,
+// that a whole call of its shape gets, and the cases reach each kernel and
+// its configurations with a history.
 #include <algorithm>
 #include <random>
 #include <set>
@@ -18,7 +19,9 @@
 #include "bit_compare.h"
 #include "core/delay_network_on.h"
 #include "core/kernels/network_history.h"
+#include "core/kernels/sample_plan.h"
 #include "core_run.h"
+#include "every_row.h"
 #include "forced_target.h"
 #include "random_network.h"
 #include "reference_network.h"
@@ -26,16 +29,45 @@
 
 namespace {
 
-// The kernels that take a history today; a history call must get one.
-const std::set<Kernel> takingHistory = {generalKernel, lineKernel};
-
 struct Rendered {
   std::vector<double> Y, ysum, history;
-  std::set<Kernel> kernels;  // what the calls reported
+  std::vector<KernelChoice> choices;  // what the calls reported
 };
 
-std::string kernelNames(const std::set<Kernel> &kernels) {
+::testing::AssertionResult sameChoice(const KernelChoice &whole, const KernelChoice &got) {
+  const bool same = whole.kernel == got.kernel && whole.target == got.target &&
+                    whole.lineVectors == got.lineVectors &&
+                    whole.inGroupDelays == got.inGroupDelays &&
+                    whole.fixedOrder == got.fixedOrder && whole.blockLength == got.blockLength &&
+                    whole.lagged == got.lagged && whole.wholeCacheLines == got.wholeCacheLines &&
+                    whole.streamOutputs == got.streamOutputs && whole.shortBelow == got.shortBelow;
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "history call " << describeChoice(got) << ", block " << got.blockLength
+         << (got.lagged ? " lagged" : "") << (got.streamOutputs ? " streamed" : "")
+         << "; whole call " << describeChoice(whole) << ", block " << whole.blockLength
+         << (whole.lagged ? " lagged" : "") << (whole.streamOutputs ? " streamed" : "");
+}
+
+// What a whole call (no history) of the block's shape gets: the delays
+// stay as given only where none exceeds the block, so only there is the
+// shape the same.
+void expectWholeCallsChoice(std::int32_t asked, const ReferenceNetwork &net,
+                            const ReferenceBlock &block, const std::vector<double> &x,
+                            const KernelChoice &got) {
+  if (*std::max_element(net.d.begin(), net.d.end()) > block.N) return;
+  std::vector<double> Y(x.size()), ysum(block.N, 0.0);
+  const KernelChoice whole = runDelayNetworkOn(
+      targets(), asked, x.data(), block.N, net.L, net.d.data(), block.b.data(), net.Nb,
+      block.a.data(), net.Na, block.A.data(), Y.data(), ysum.data(), scratchAllocate,
+      scratchRelease);
+  EXPECT_TRUE(sameChoice(whole, got)) << "block of " << block.N;
+}
+
+std::string kernelNames(const std::vector<KernelChoice> &choices) {
   const char *const names[] = {"general", "line", "sample", "block", "mixed"};
+  std::set<Kernel> kernels;
+  for (const KernelChoice &c : choices) kernels.insert(c.kernel);
   std::string text;
   for (Kernel k : kernels) text += std::string(text.empty() ? "" : " ") + names[k];
   return text;
@@ -80,7 +112,8 @@ Rendered renderInBlocks(std::int32_t asked, const ReferenceNetwork &net,
     ReferenceNetwork sizes = net;
     sizes.N = N;
     EXPECT_TRUE(keptScratchContract(sizes)) << "block " << k;
-    out.kernels.insert(choice.kernel);
+    out.choices.push_back(choice);
+    expectWholeCallsChoice(asked, net, block, x, choice);
     for (std::int32_t j = 0; j < L; ++j)
       for (std::int32_t n = 0; n < N; ++n)
         out.Y[first + n + std::size_t(net.N) * j] = Y[n + std::size_t(N) * j];
@@ -158,27 +191,82 @@ std::vector<ReferenceBlock> sameCoefficients(const ReferenceNetwork &net,
   return blocks;
 }
 
+// The configuration a case reaches with a history, besides its kernel.
+enum Reach {
+  anyConfiguration,
+  linesInRegisters,  // per-sample: lineVectors > 0
+  linesThroughRows,  // per-sample: lineVectors == 0
+  inGroupDelays,     // per-sample: some delay below the lanes
+  laggedBlocks,      // block
+  unlaggedBlocks,    // block: one-sample blocks of a delay below 2
+  streamedOutputs,   // block or mixed
+};
+
+bool reaches(Reach reach, const KernelChoice &c) {
+  switch (reach) {
+    case anyConfiguration: return true;
+    case linesInRegisters: return c.lineVectors > 0;
+    case linesThroughRows: return c.lineVectors == 0;
+    case inGroupDelays: return c.inGroupDelays;
+    case laggedBlocks: return c.lagged;
+    case unlaggedBlocks: return !c.lagged;
+    case streamedOutputs: return c.streamOutputs;
+  }
+  return false;
+}
+
 struct StreamCase {
   const char *what;
   RandomShape shape;
-  Kernel kernel;   // what runs the longer blocks on every row forced
+  Kernel kernel;   // what runs the longer blocks on some row forced
   double special;  // chance of a special value (0, -0, NaN, infinities, ...)
+  Reach reach;     // and in what configuration
 };
+
+// The splits a case is cut by, of those a test asks: a network whose
+// outputs stream takes only the edge lengths, which leave one block large
+// enough to stream, so that its runs stay short.
+std::vector<Split> splitsFor(const StreamCase &c, const std::vector<Split> &asked) {
+  if (c.reach == streamedOutputs) return {edgeLengths};
+  return asked;
+}
+
+// L delays from lo to hi, evenly spread, then the delays given at lines
+// given (`at` pairs of line and delay).
+std::vector<std::int32_t> delaysSpread(std::int32_t L, std::int32_t lo, std::int32_t hi,
+                                       std::vector<std::pair<std::int32_t, std::int32_t>> at = {}) {
+  std::vector<std::int32_t> d(L);
+  for (std::int32_t j = 0; j < L; ++j) d[j] = lo + (L > 1 ? (hi - lo) * j / (L - 1) : 0);
+  for (const auto &p : at) d[p.first] = p.second;
+  return d;
+}
 
 // clang-format off
 const StreamCase streamCases[] = {
-    {"one line, first order", {400, 1, 2, 2, {37}}, lineKernel, 0},
-    {"one line, fourth order", {300, 1, 4, 4, {5}}, lineKernel, 0},
-    {"one line, Na = 1", {300, 1, 3, 1, {64}}, lineKernel, 0},
-    {"one line, delay 0, Nb = 1", {200, 1, 1, 3, {0}}, lineKernel, 0},
-    {"one line, Nb = 0", {200, 1, 0, 2, {9}}, lineKernel, 0},
-    {"one line, Nb = 2, Na = 3", {500, 1, 2, 3, {130}}, lineKernel, 0},
-    {"one line, a delay past most blocks", {900, 1, 2, 2, {700}}, lineKernel, 0},
-    {"four lines, delays 0 to 40", {300, 4, 2, 3, {0, 3, 17, 40}}, generalKernel, 0},
-    {"three lines, Nb = 0", {200, 3, 0, 2, {4, 1, 9}}, generalKernel, 0},
-    {"five lines, Na = 1", {200, 5, 2, 1, {6, 2, 11, 7, 3}}, generalKernel, 0},
-    {"eight long lines", {700, 8, 2, 2, {101, 150, 133, 240, 177, 301, 199, 260}}, generalKernel, 0},
-    {"three lines, special values", {200, 3, 3, 2, {5, 12, 8}}, generalKernel, 0.04},
+    {"one line, first order", {400, 1, 2, 2, {37}}, lineKernel, 0, anyConfiguration},
+    {"one line, fourth order", {300, 1, 4, 4, {5}}, lineKernel, 0, anyConfiguration},
+    {"one line, Na = 1", {300, 1, 3, 1, {64}}, lineKernel, 0, anyConfiguration},
+    {"one line, delay 0, Nb = 1", {200, 1, 1, 3, {0}}, lineKernel, 0, anyConfiguration},
+    {"one line, Nb = 0", {200, 1, 0, 2, {9}}, lineKernel, 0, anyConfiguration},
+    {"one line, Nb = 2, Na = 3", {500, 1, 2, 3, {130}}, lineKernel, 0, anyConfiguration},
+    {"one line, a delay past most blocks", {900, 1, 2, 2, {700}}, lineKernel, 0, anyConfiguration},
+    {"four lines, delays 0 to 40", {300, 4, 2, 3, {0, 3, 17, 40}}, sampleKernel, 0, inGroupDelays},
+    {"three lines, Nb = 0", {200, 3, 0, 2, {4, 1, 9}}, sampleKernel, 0, inGroupDelays},
+    {"five lines, Na = 1", {200, 5, 2, 1, {6, 2, 11, 7, 3}}, sampleKernel, 0, inGroupDelays},
+    {"three lines, special values", {200, 3, 3, 2, {5, 12, 8}}, sampleKernel, 0.04, anyConfiguration},
+    {"four lines in registers, first order", {400, 4, 2, 2, {8, 13, 21, 34}}, sampleKernel, 0, linesInRegisters},
+    {"four lines, delays 0 and 1 among long", {700, 4, 3, 1, {0, 1, 40, 77}}, sampleKernel, 0, inGroupDelays},
+    {"twenty lines through rows, Nb = 0", {400, 20, 0, 2, delaysSpread(20, 1, 12)}, sampleKernel, 0, linesThroughRows},
+    {"four lines, a numerator longer than the groups' history", {300, 4, 13, 2, {10, 20, 30, 46}}, sampleKernel, 0, anyConfiguration},
+    {"three lines, delay 1, a long numerator", {300, 3, 12, 3, {1, 9, 33}}, sampleKernel, 0, inGroupDelays},
+    {"eight long lines", {700, 8, 2, 2, {101, 150, 133, 240, 177, 301, 199, 260}}, sampleKernel, 0, linesInRegisters},
+    {"twenty long lines in blocks", {700, 20, 2, 3, delaysSpread(20, 20, 300)}, blockKernel, 0, laggedBlocks},
+    {"forty lines, Na = 1, special values", {600, 40, 3, 1, delaysSpread(40, 64, 250)}, blockKernel, 0.01, laggedBlocks},
+    {"past the per-sample kernel's widest, delays 0 and 1", {120, sampleKernelMostLines + 2, 1, 2, delaysSpread(sampleKernelMostLines + 2, 0, 30, {{5, 1}})}, blockKernel, 0, unlaggedBlocks},
+    {"sixty lines, outputs streamed", {18000, 60, 1, 2, delaysSpread(60, 64, 700)}, blockKernel, 0, streamedOutputs},
+    {"a short line first", {600, 26, 2, 2, delaysSpread(26, 20, 300, {{0, 3}})}, mixedKernel, 0, anyConfiguration},
+    {"a short line last, Nb = 0", {600, 26, 0, 3, delaysSpread(26, 20, 300, {{25, 0}})}, mixedKernel, 0, anyConfiguration},
+    {"short lines 0 and 1 between", {600, 30, 3, 1, delaysSpread(30, 17, 280, {{7, 0}, {19, 1}})}, mixedKernel, 0, anyConfiguration},
 };
 // clang-format on
 
@@ -201,25 +289,21 @@ std::vector<std::int32_t> everyAsk() {
   return asks;
 }
 
-// Every call got a kernel that takes a history.
-void expectTakingHistory(const std::set<Kernel> &ran) {
-  for (Kernel k : ran)
-    EXPECT_TRUE(takingHistory.count(k))
-        << "a kernel that ignores the history ran: " << kernelNames(ran);
-}
-
-// And over a case's splits, the longer blocks on the rows forced got the
-// kernel the case is for (blocks shorter than the chooser's fewest
-// samples get the general kernel).
-void expectCaseKernel(const StreamCase &c, const std::set<Kernel> &ranOnRows) {
-  EXPECT_TRUE(ranOnRows.count(c.kernel)) << c.what << ": ran " << kernelNames(ranOnRows);
+// Over a case's splits, the longer blocks on the rows forced got the
+// kernel and configuration the case is for (blocks shorter than the
+// chooser's fewest samples get the general kernel).
+void expectCaseKernel(const StreamCase &c, const std::vector<KernelChoice> &ranOnRows) {
+  const bool reached = std::any_of(ranOnRows.begin(), ranOnRows.end(), [&](const KernelChoice &k) {
+    return k.kernel == c.kernel && reaches(c.reach, k);
+  });
+  EXPECT_TRUE(reached) << c.what << ": ran " << kernelNames(ranOnRows);
 }
 
 TEST(StreamBlocks, GiveOneCallOverTheSignal) {
   unsigned seed = 2700;
   for (const StreamCase &c : streamCases) {
-    std::set<Kernel> ranOnRows;
-    for (Split split : splits) {
+    std::vector<KernelChoice> ranOnRows;
+    for (Split split : splitsFor(c, {std::begin(splits), std::end(splits)})) {
       std::mt19937 rng(++seed);
       const ReferenceNetwork net = streamNetwork(c, rng);
       const std::vector<ReferenceBlock> blocks =
@@ -230,8 +314,8 @@ TEST(StreamBlocks, GiveOneCallOverTheSignal) {
                      std::to_string(blocks.size()) + ", on " + targetName(asked));
         const Rendered got = renderInBlocks(asked, net, blocks, {}, split != lastWantsNone);
         EXPECT_TRUE(sameRender(want, got, split != lastWantsNone));
-        expectTakingHistory(got.kernels);
-        if (asked != noTarget) ranOnRows.insert(got.kernels.begin(), got.kernels.end());
+        if (asked != noTarget)
+          ranOnRows.insert(ranOnRows.end(), got.choices.begin(), got.choices.end());
       }
     }
     expectCaseKernel(c, ranOnRows);
@@ -262,8 +346,8 @@ std::vector<ReferenceBlock> switchedCoefficients(const StreamCase &c,
 TEST(StreamBlocks, StartFromTheHistoryGivenAndSwitchCoefficients) {
   unsigned seed = 2750;
   for (const StreamCase &c : streamCases) {
-    std::set<Kernel> ranOnRows;
-    for (Split split : {edgeLengths, belowSmallestDelay, randomLengths}) {
+    std::vector<KernelChoice> ranOnRows;
+    for (Split split : splitsFor(c, {edgeLengths, belowSmallestDelay, randomLengths})) {
       std::mt19937 rng(++seed);
       const ReferenceNetwork net = streamNetwork(c, rng);
       const std::vector<ReferenceBlock> blocks =
@@ -275,8 +359,8 @@ TEST(StreamBlocks, StartFromTheHistoryGivenAndSwitchCoefficients) {
                      targetName(asked));
         const Rendered got = renderInBlocks(asked, net, blocks, start, true);
         EXPECT_TRUE(sameRender(want, got, true));
-        expectTakingHistory(got.kernels);
-        if (asked != noTarget) ranOnRows.insert(got.kernels.begin(), got.kernels.end());
+        if (asked != noTarget)
+          ranOnRows.insert(ranOnRows.end(), got.choices.begin(), got.choices.end());
       }
     }
     expectCaseKernel(c, ranOnRows);
@@ -289,7 +373,7 @@ TEST(StreamBlocks, StartFromTheHistoryGivenAndSwitchCoefficients) {
 TEST(StreamBlocks, OneBlockReadsEveryPlaceOfTheHistory) {
   unsigned seed = 2790;
   for (const StreamCase &c : streamCases) {
-    for (std::int32_t N : {0, 1, 7, 16, 40, 200}) {
+    for (std::int32_t N : {0, 1, 7, 16, 24, 40, 200}) {
       std::mt19937 rng(++seed);
       StreamCase sized = c;
       sized.shape.N = N;
@@ -302,7 +386,6 @@ TEST(StreamBlocks, OneBlockReadsEveryPlaceOfTheHistory) {
                      targetName(asked));
         const Rendered got = renderInBlocks(asked, net, blocks, start, true);
         EXPECT_TRUE(sameRender(want, got, true));
-        expectTakingHistory(got.kernels);
       }
     }
   }
