@@ -46,8 +46,14 @@ validateattributes(task, {'numeric'}, {'scalar', 'positive', 'integer', '<=', co
 loaded = load(nets_file, 'nets');
 index = task:count:numel(loaded.nets);
 [Y, ysum] = render_many(loaded.nets(index));
+% The tasks of an array start together, so another may make the folder
+% between the test and the mkdir: only a folder still missing afterwards
+% is a failure.
 if ~exist(out_dir, 'dir')
-  mkdir(out_dir);
+  [made, message] = mkdir(out_dir);
+  if ~made && ~exist(out_dir, 'dir')
+    error('render_slice: cannot make %s: %s', out_dir, message);
+  end
 end
 file = fullfile(out_dir, sprintf('slice_%d.mat', task));
 % Written under another name first and then moved, so that a slice file
