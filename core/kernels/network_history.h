@@ -45,11 +45,14 @@ inline void fillLeadIn(double *h, std::int32_t mask, std::int32_t P, const doubl
                        std::int32_t count) {
   for (std::int32_t q = 0; q < count;) {
     const std::int32_t at = (P - count + q) & mask, run = runBeforeWrap(at, mask, count - q);
-    if (from) {
-      for (std::int32_t r = 0; r < run; ++r) h[at + r] = from[q + r];
-    } else {
-      for (std::int32_t r = 0; r < run; ++r) h[at + r] = 0.0;
-    }
+    // Whole runs through the C library's copy and fill: at -O2 a loop of
+    // unknown length between two arrays that may alias stays scalar, and
+    // a block's history is far more doubles than its samples (16 lines of
+    // delays near 3000 in blocks of 64: a copy of 4 instructions a double
+    // took most of each call). All-zero bits are +0.
+    const std::size_t bytes = static_cast<std::size_t>(run) * sizeof(double);
+    if (from) __builtin_memcpy(h + at, from + q, bytes);
+    else __builtin_memset(h + at, 0, bytes);
     q += run;
   }
 }
@@ -57,7 +60,7 @@ inline void takeEnd(const double *h, std::int32_t mask, std::int32_t T, double *
                     std::int32_t count) {
   for (std::int32_t q = 0; q < count;) {
     const std::int32_t at = (T - count + q) & mask, run = runBeforeWrap(at, mask, count - q);
-    for (std::int32_t r = 0; r < run; ++r) to[q + r] = h[at + r];
+    __builtin_memcpy(to + q, h + at, static_cast<std::size_t>(run) * sizeof(double));
     q += run;
   }
 }
