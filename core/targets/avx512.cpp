@@ -37,6 +37,10 @@ struct Entry {
   // Not measured on this row: AVX2's number. The mixed kernel's blocks
   // here stand against AVX2's per-sample kernel, as they do there.
   static const int mixedFewestLines = 24;
+  // Y in a pass of its own, not written by the feedback tiles as on AVX2:
+  // those were slower here (ns a sample, same run, 16 lines 19.7 against
+  // 18.3 first order, 22.3 against 20.5 third; 64 lines 147 against 144).
+  static const bool tilesWriteY = false;
 };
 }  // namespace
 
