@@ -129,8 +129,9 @@ QUORVANE_INLINE void storeFeedback(const BlockRun &run, const typename S::V (&ac
     double *in = to.in[c] + r0;
     const double *x = to.x[c] + r0;
     // The signal is read once, from memory, in as many streams as lines:
-    // ask for it two blocks ahead.
-    __builtin_prefetch(x + ahead, 0, 0);
+    // ask for each of the tile's cache lines of it two blocks ahead.
+    QUORVANE_FIXED_LOOP
+    for (int q = 0; q < RV * S::W; q += cacheLineDoubles) __builtin_prefetch(x + ahead + q, 0, 0);
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) {
       const typename S::V out = S::add(acc[c][v], S::load(x + v * S::W));
