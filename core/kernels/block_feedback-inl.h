@@ -151,17 +151,17 @@ QUORVANE_INLINE void clearSums(typename S::V (&acc)[C][RV]) {
 }
 
 // C lines from j0 by RV vectors of samples from r0, through all L terms;
-// with writeY, the tile's lines' Y too.
-template <class S, int RV, int C>
+// with WriteY, the tile's lines' Y too.
+template <class S, int RV, int C, bool WriteY>
 void feedbackTile(const BlockRun &run, const FeedbackGains &g, const FeedbackTargets<C> &to,
-                  std::int32_t j0, std::int32_t r0, bool mirrored, bool writeY) {
+                  std::int32_t j0, std::int32_t r0, bool mirrored) {
   const NetworkShape &shape = *run.shape;
   const std::size_t stride = static_cast<std::size_t>(run.plan->yLineStride);
   typename S::V acc[C][RV];
   clearSums<S, RV, C>(acc);
   const double *yk = lineValues(run, 0) + r0;
   const double *gains = g.from(j0);
-  if (writeY) {
+  if (WriteY) {
     feedbackSteps<S, RV, C>(acc, yk, gains, j0, stride, g.termStep);
     feedbackStepsWritingY<S, RV, C>(acc, yk, gains, stride, g.termStep, to, r0,
                                     run.plan->streamOutputs);
@@ -173,19 +173,31 @@ void feedbackTile(const BlockRun &run, const FeedbackGains &g, const FeedbackTar
 }
 
 // Lines [j0, j1) in steps of C, the block's samples from r0 on.
-template <class S, int RV, int C>
-void feedbackLines(const BlockRun &run, const FeedbackGains &g, std::int32_t i0, std::int32_t len,
-                   std::int32_t j0, std::int32_t j1, bool mirrored, bool writeY,
-                   std::int32_t r0 = 0) {
+template <class S, int RV, int C, bool WriteY>
+void feedbackLinesOf(const BlockRun &run, const FeedbackGains &g, std::int32_t i0,
+                     std::int32_t len, std::int32_t j0, std::int32_t j1, bool mirrored,
+                     std::int32_t r0) {
   const std::int32_t tile = RV * S::W;
   const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
   for (std::int32_t j = j0; j < j1; j += C) {
     const FeedbackTargets<C> to = feedbackTargets<C>(run, i0, j);
     std::int32_t r = r0;
-    for (; r < lenT; r += tile) feedbackTile<S, RV, C>(run, g, to, j, r, mirrored, writeY);
-    for (; r < lenV; r += S::W) feedbackTile<S, 1, C>(run, g, to, j, r, mirrored, writeY);
-    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C>(run, g, to, j, r, mirrored, writeY);
+    for (; r < lenT; r += tile) feedbackTile<S, RV, C, WriteY>(run, g, to, j, r, mirrored);
+    for (; r < lenV; r += S::W) feedbackTile<S, 1, C, WriteY>(run, g, to, j, r, mirrored);
+    for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C, WriteY>(run, g, to, j, r, mirrored);
   }
+}
+
+// The copy that writes Y is compiled only for the rows that ask for it, so
+// the others run the loop they ran without it.
+template <class S, int RV, int C>
+void feedbackLines(const BlockRun &run, const FeedbackGains &g, std::int32_t i0, std::int32_t len,
+                   std::int32_t j0, std::int32_t j1, bool mirrored, bool writeY,
+                   std::int32_t r0 = 0) {
+  if constexpr (S::tilesWriteY) {
+    if (writeY) return feedbackLinesOf<S, RV, C, true>(run, g, i0, len, j0, j1, mirrored, r0);
+  }
+  feedbackLinesOf<S, RV, C, false>(run, g, i0, len, j0, j1, mirrored, r0);
 }
 
 // A block's positions fill whole slots of the ring (blocks divide it);
