@@ -36,10 +36,12 @@ struct FeedbackTargets {
 // pass of its own over every line would leave the arithmetic idle while Y
 // drains to memory. Each column then starts at a cache line at or before
 // the block's first sample that still lies inside it, and the block ends on
-// whole vectors of every width. Only on the rows whose entry asks for it.
+// whole vectors of every width. Only in blocks no longer than the row's
+// entry says (tilesWriteYUpTo).
 template <class S>
 bool outputsInTiles(const BlockRun &run, std::int32_t i0, std::int32_t len) {
-  return S::tilesWriteY && run.plan->yLineFirst > 0 && i0 - run.shape->P >= cacheLineDoubles &&
+  return run.plan->B <= S::tilesWriteYUpTo && run.plan->yLineFirst > 0 &&
+         i0 - run.shape->P >= cacheLineDoubles &&
          len % cacheLineDoubles == 0;
 }
 
@@ -194,7 +196,7 @@ template <class S, int RV, int C>
 void feedbackLines(const BlockRun &run, const FeedbackGains &g, std::int32_t i0, std::int32_t len,
                    std::int32_t j0, std::int32_t j1, bool mirrored, bool writeY,
                    std::int32_t r0 = 0) {
-  if constexpr (S::tilesWriteY) {
+  if constexpr (S::tilesWriteYUpTo > 0) {
     if (writeY) return feedbackLinesOf<S, RV, C, true>(run, g, i0, len, j0, j1, mirrored, r0);
   }
   feedbackLinesOf<S, RV, C, false>(run, g, i0, len, j0, j1, mirrored, r0);

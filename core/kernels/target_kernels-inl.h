@@ -23,7 +23,7 @@ template <class L, class E>
 struct EntryKernelLanes : L {
   static const int rowChunk = E::rowChunk;
   static const bool blockFixedOrders = E::blockFixedOrders;
-  static const bool tilesWriteY = E::tilesWriteY;
+  static const int tilesWriteYUpTo = E::tilesWriteYUpTo;
 };
 
 template <class L, class E>

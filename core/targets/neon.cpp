@@ -23,7 +23,7 @@ struct Entry {
   static const bool blockFixedOrders = QUORVANE_FIXED_ORDERS;
   static const int mixedFewestLines = 24;
   // SSE2's, as above.
-  static const bool tilesWriteY = true;
+  static const int tilesWriteYUpTo = 1 << 30;
 };
 }  // namespace
 

@@ -31,7 +31,7 @@ struct Entry {
   static const int mixedFewestLines = 24;
   // The feedback tiles write Y, as on AVX2 (ns a sample, same run, first
   // order: 16 lines 40.6 against 43.5, 64 lines 416 against 430).
-  static const bool tilesWriteY = true;
+  static const int tilesWriteYUpTo = 1 << 30;
 };
 }  // namespace
 
