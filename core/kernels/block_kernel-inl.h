@@ -48,7 +48,7 @@ namespace {
 template <class S, int RV, int C>
 void finishBlock(BlockRun &run, std::int32_t i0, std::int32_t len, bool feedback) {
   transposeBlock<S>(run, i0, len);
-  outputsBlock<S>(run, i0, len);
+  outputsBlock<S>(run, i0, len, feedback && outputsInTiles<S>(run, i0, len));
   if (feedback) feedbackBlock<S, RV, C>(run, i0, len);
 }
 

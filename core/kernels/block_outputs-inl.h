@@ -77,15 +77,17 @@ void writeOutputs(double *dst, const double *src, std::int32_t count, bool strea
 // cache lines: a block writes up to the last cache line it fills and leaves
 // its last few values (at most cacheLineDoubles) to the next block, which
 // writes them from its line copy's carry (see transposeBlock); the last block writes to the end.
+// With yInTiles the feedback's tiles write Y instead (outputsInTiles), and
+// only ysum is left here.
 template <class S>
-void outputsBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
+void outputsBlock(const BlockRun &run, std::int32_t i0, std::int32_t len, bool yInTiles) {
   const NetworkCall &call = *run.call;
   const NetworkShape &shape = *run.shape;
   const BlockPlan &p = *run.plan;
   const std::int32_t n0 = i0 - shape.P;
   const bool lastBlock = i0 + len == shape.T;
   const std::int32_t lenV = len - len % S::W;
-  for (std::int32_t j = 0; j < shape.L; ++j) {
+  for (std::int32_t j = 0; j < shape.L && !yInTiles; ++j) {
     const double *src = lineValues(run, j);
     double *column = call.Y + static_cast<std::size_t>(shape.N) * j;
     if (p.yLineFirst == 0) {

@@ -16,13 +16,14 @@
 
 namespace {
 
-// The lanes the kernels run over: the target's lane type L with the two
+// The lanes the kernels run over: the target's lane type L with the
 // numbers of entry E that the kernels read from their lane type, where no
 // template argument carries them.
 template <class L, class E>
 struct EntryKernelLanes : L {
   static const int rowChunk = E::rowChunk;
   static const bool blockFixedOrders = E::blockFixedOrders;
+  static const int tilesWriteYUpTo = E::tilesWriteYUpTo;
 };
 
 template <class L, class E>

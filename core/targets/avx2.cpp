@@ -51,6 +51,12 @@ struct Entry {
   // spread from delay 0 to 400: 20 lines 84 ns a sample against 75 per
   // sample, 24 lines 102 against 123, 32 lines 161 against 189).
   static const int mixedFewestLines = 24;
+  // The feedback tiles write their own lines' Y as they read them, in
+  // place of a pass of its own (outputsInTiles), in blocks of any length:
+  // ns a sample, same run, 16 lines 21.2 against 22.9 first order, 23.9
+  // against 25.8 third; 64 lines 195 against 204 and 210 against 219; 32
+  // lines from delay 0 (long lines in blocks of 8) 113 against 120.
+  static const int tilesWriteYUpTo = 1 << 30;
 };
 }  // namespace
 

@@ -37,6 +37,13 @@ struct Entry {
   // Not measured on this row: AVX2's number. The mixed kernel's blocks
   // here stand against AVX2's per-sample kernel, as they do there.
   static const int mixedFewestLines = 24;
+  // The feedback tiles write Y, as on AVX2, only in blocks of 8 samples,
+  // one cache line of each line: 32 lines from delay 0 (long lines in
+  // blocks of 8) 93.7 against 106.8 ns a sample, same run. In longer
+  // blocks Y keeps its pass of its own: the tiles were slower there (16
+  // lines, blocks of 64, 19.7 against 18.3 first order, 22.3 against 20.5
+  // third; 64 lines, blocks of 32, 147 against 144).
+  static const int tilesWriteYUpTo = 8;
 };
 }  // namespace
 

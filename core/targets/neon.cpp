@@ -22,6 +22,8 @@ struct Entry {
   static const bool sampleFixedOrders = QUORVANE_FIXED_ORDERS;
   static const bool blockFixedOrders = QUORVANE_FIXED_ORDERS;
   static const int mixedFewestLines = 24;
+  // SSE2's, as above.
+  static const int tilesWriteYUpTo = 1 << 30;
 };
 }  // namespace
 

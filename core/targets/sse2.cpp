@@ -29,6 +29,9 @@ struct Entry {
   static const bool sampleFixedOrders = QUORVANE_FIXED_ORDERS,
                     blockFixedOrders = QUORVANE_FIXED_ORDERS;
   static const int mixedFewestLines = 24;
+  // The feedback tiles write Y, as on AVX2 (ns a sample, same run, first
+  // order: 16 lines 40.6 against 43.5, 64 lines 416 against 430).
+  static const int tilesWriteYUpTo = 1 << 30;
 };
 }  // namespace
 
