@@ -36,13 +36,16 @@ struct FeedbackTargets {
 // pass of its own over every line would leave the arithmetic idle while Y
 // drains to memory. Each column then starts at a cache line at or before
 // the block's first sample that still lies inside it, and the block ends on
-// whole vectors of every width. Only in blocks no longer than the row's
-// entry says (tilesWriteYUpTo).
+// whole vectors of every width, and a later block follows: the values of
+// the cache line each column leaves open at the block's end are written by
+// the next block, so the last block, whose feedback runs only where a
+// history is handed out, writes its own Y through outputsBlock. Only in
+// blocks no longer than the row's entry says (tilesWriteYUpTo).
 template <class S>
 bool outputsInTiles(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   return run.plan->B <= S::tilesWriteYUpTo && run.plan->yLineFirst > 0 &&
-         i0 - run.shape->P >= cacheLineDoubles &&
-         len % cacheLineDoubles == 0;
+         i0 - run.shape->P >= cacheLineDoubles && len % cacheLineDoubles == 0 &&
+         i0 + len < run.shape->T;
 }
 
 // Lines j .. j+C-1 from block position i0.
