@@ -7,7 +7,9 @@
 %   Octave:  run_suite('selftest_test.m', module)
 % with quorvane_selftest and the module under test on the path.
 module = which('quorvane');
-fault_dir = fullfile(pwd, 'selftest-faults');
+% A folder of this run's own: the suite runs this file against several
+% modules at once, and a shared folder let one run load another's stand-in.
+fault_dir = tempname();
 
 %% The module under test passes, and the report names it
 report = evalc('passed = quorvane_selftest();');
@@ -51,5 +53,7 @@ for f = 1:size(faults, 1)
   end
   clear unwind
 end
+delete(fullfile(fault_dir, 'quorvane.m'));
+rmdir(fault_dir);
 rehash();
 assert(strcmp(which('quorvane'), module));
