@@ -74,12 +74,15 @@ machine() {  # NAMESPACE HOSTNAME COMMAND...: COMMAND as that machine
 
 # The server: what pserver() starts, without TLS (Debian's package is
 # built without it, and pserver() refuses the options that turn it off),
-# as an unprivileged user (it refuses to run as root), with a /tmp of its
-# own for its pid and error log files, which are shown when the suite
-# fails.
+# as an unprivileged user (it refuses to run as root), with a temporary
+# folder of its own (TMPDIR) for its error log files, which are shown when
+# the suite fails. /tmp itself is left as it is: the build, and so the
+# package home, may lie under it.
 mkdir -m 1777 "$work/server-tmp"
+setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$package_home" -a -x "$package_home" -a -r "$suite_dir" ||
+  skip "the server's user (nobody) cannot read $package_home: the build folder is not readable by others"
 machine "$server_ns" quorvane-server sh -c \
-  'mount --bind "$3" /tmp && HOME="$0" exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$1" --octave-binary="$2" --no-auth' \
+  'HOME="$0" TMPDIR="$3" exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$1" --octave-binary="$2" --no-auth' \
   "$package_home" "$server_program" "$(readlink -f "$(command -v "$octave")")" "$work/server-tmp"
 listening=no
 for _ in $(seq 50); do
