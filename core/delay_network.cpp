@@ -27,6 +27,7 @@
 #include "core/history_use.h"
 #include "core/huge_pages.h"
 #include "core/kernel_chooser.h"
+#include "core/kernels/network_history.h"
 #include "core/kernels/scalar_kernels.h"
 #include "core/network_call.h"
 #include "core/target_table.h"
@@ -34,11 +35,10 @@
 
 namespace {
 
-// Doubles in each block: L*T for the network as given.
+// Doubles in each block: L*T for the network as given, its delays kept.
 std::size_t scratchCount(std::int32_t N, std::int32_t L, const std::int32_t *d, std::int32_t Nb,
                          std::int32_t Na) {
-  const std::int32_t T = N + (Nb > Na ? Nb : Na) + largestDelay(L, d);
-  return static_cast<std::size_t>(L * T);
+  return historyUse(N, L, d, Nb, Na, true).yBytes / sizeof(double);
 }
 
 }  // namespace
@@ -82,6 +82,9 @@ KernelChoice runOnScratch(const TargetTable &table, std::int32_t asked, const Ne
     case lineKernel: runLineKernel(call, shape, choice, s, y); break;
     default: table.rows[choice.target].run(call, shape, choice, s, y); break;
   }
+  // The kernel hands out the inputs a later block reads; the outputs it
+  // reads are the block's last rows of Y, whatever kernel ran.
+  if (call.historyOut) writeOutputHistory(call.Y, N, L, d, Nb, Na, call.historyIn, call.historyOut);
   return choice;
 }
 
