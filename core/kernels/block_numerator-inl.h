@@ -44,22 +44,31 @@ void numeratorRegion(const BlockRun &run, std::int32_t i0, std::int32_t j0, std:
       const std::int32_t line = j + l;
       in[l] = inputAt(run, line, i0 - shape.d[line] - (Nb - 1)) + (Nb - 1);
     }
+    // b holds no data at all when Nb is 0 (and may then be null): it is
+    // offset only once there is a term to read.
+    const double *bk = Nb > 0 ? b + j : nullptr;
+    // The unrolled terms' coefficients in a local copy: the rows' stores
+    // below could alias b, which would make every vector of samples read
+    // them again.
+    double coefficients[numeratorUnrolledTerms][S::W];
+    QUORVANE_FIXED_LOOP
+    for (std::int32_t k = 0; k < numeratorUnrolledTerms; ++k) {
+      QUORVANE_FIXED_LOOP
+      for (int l = 0; l < S::W; ++l) coefficients[k][l] = k < Nb ? bk[k * L + l] : 0.0;
+    }
     for (std::int32_t r = r0; r < r1; r += S::W) {
       typename S::V v[S::W];
       QUORVANE_FIXED_LOOP
       for (int l = 0; l < S::W; ++l) v[l] = S::zero();
-      // b holds no data at all when Nb is 0 (and may then be null): it is
-      // offset only once there is a term to read.
       // Filters of few terms, the usual case, run unrolled (a loop of two or three
       // turns would mostly wait on its own bookkeeping); longer ones go on
       // in a loop, the terms still in increasing k.
-      const double *bk = Nb > 0 ? b + j : nullptr;
       QUORVANE_FIXED_LOOP
       for (std::int32_t k = 0; k < numeratorUnrolledTerms; ++k) {
         if (k >= Nb) break;
         QUORVANE_FIXED_LOOP
         for (int l = 0; l < S::W; ++l)
-          v[l] = S::add(v[l], S::mul(S::set1(bk[k * L + l]), S::load(in[l] + r - k)));
+          v[l] = S::add(v[l], S::mul(S::set1(coefficients[k][l]), S::load(in[l] + r - k)));
       }
       for (std::int32_t k = numeratorUnrolledTerms; k < Nb; ++k) {
         QUORVANE_FIXED_LOOP
