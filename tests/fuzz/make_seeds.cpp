@@ -5,8 +5,10 @@
 //
 //   quorvane_fuzz_seeds DIR    writes DIR/seed-* and DIR/expected.txt
 //
-// Its output depends on nothing but this file and call_encoding.h, so the
-// committed corpus is what it writes; rerun it after changing either.
+// Its seeds depend on nothing but this file and call_encoding.h, so the
+// committed corpus is what it writes; rerun it after changing either. The
+// outcomes of the inputs kept from campaigns (DIR/found-*, added by hand)
+// stay in expected.txt, after the seeds'.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -271,6 +273,12 @@ int main(int argc, char **argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  std::vector<std::string> kept;
+  {
+    std::ifstream before(dir + "/expected.txt");
+    for (std::string line; std::getline(before, line);)
+      if (!line.empty() && line[0] != '#' && line.compare(0, 5, "seed-") != 0) kept.push_back(line);
+  }
   std::ofstream expected(dir + "/expected.txt");
   expected << "# seed outcome: written by make_seeds.cpp, checked by the replay tests\n";
   std::vector<Seed> all = seeds();
@@ -281,5 +289,6 @@ int main(int argc, char **argv) {
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     expected << "seed-" << seed.name << " " << seed.expected << "\n";
   }
+  for (const std::string &line : kept) expected << line << "\n";
   return expected ? 0 : 1;
 }
