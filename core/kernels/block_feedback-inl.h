@@ -134,9 +134,14 @@ QUORVANE_INLINE void storeFeedback(const BlockRun &run, const typename S::V (&ac
     double *in = to.in[c] + r0;
     const double *x = to.x[c] + r0;
     // The signal is read once, from memory, in as many streams as lines:
-    // ask for each of the tile's cache lines of it two blocks ahead.
+    // ask for each of the tile's cache lines of it two blocks ahead, into
+    // every level of the cache. Asked for as data not to be kept
+    // (prefetchnta), which it is, it was slower on a Zen 5, most of all in
+    // tiles of two vectors (AVX-512, same run, ns a sample: 48 lines 84.7
+    // against 96.4; 64 lines 144.8 against 145.4; 64 lines in tiles of two
+    // vectors 137.4 against 149.5).
     QUORVANE_FIXED_LOOP
-    for (int q = 0; q < RV * S::W; q += cacheLineDoubles) __builtin_prefetch(x + ahead + q, 0, 0);
+    for (int q = 0; q < RV * S::W; q += cacheLineDoubles) __builtin_prefetch(x + ahead + q, 0, 3);
     QUORVANE_FIXED_LOOP
     for (int v = 0; v < RV; ++v) {
       const typename S::V out = S::add(acc[c][v], S::load(x + v * S::W));
