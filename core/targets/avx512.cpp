@@ -19,15 +19,35 @@ struct Entry {
   // processors. The chooser hands the networks AVX2 runs per sample to it.
   static const int sampleVectors = 0;
   static const int rowChunk = 0;
-  // The feedback tile is one vector of samples by eight lines (four on
-  // x86): the gains are broadcast straight from memory into each multiply.
-  static const int tileVectors = 1;
 #if defined(__i386__)
   static const int registers = 8;
-  static const int tileLines = 4, recursionVectors = 2;
+  // The feedback tile is one vector of samples by four lines: the gains
+  // are broadcast straight from memory into each multiply.
+  static const int tileVectors = 1, tileLines = 4, recursionVectors = 2;
+  // One-vector tiles write Y, as on AVX2, only in blocks of 8 samples, one
+  // cache line of each line (measured on x86-64 with tiles of one vector
+  // by eight lines: 32 lines from delay 0, long lines in blocks of 8, 93.7
+  // against 106.8 ns a sample, same run). In longer blocks Y keeps its
+  // pass of its own: the tiles were slower there (16 lines, blocks of 64,
+  // 19.7 against 18.3 first order, 22.3 against 20.5 third; 64 lines,
+  // blocks of 32, 147 against 144).
+  static const int tilesWriteYUpTo = 8;
 #else
   static const int registers = 32;
-  static const int tileLines = 8;
+  // The feedback tile is two vectors of samples by eight lines: 16 sums in
+  // registers, each broadcast gain serving two multiplies. One vector by
+  // eight lines spends a load on every multiply, and in the first-level
+  // cache alone reached 51.8 G multiply-adds a second against 66.3 for
+  // this tile (64 terms a sum, this Zen 5; its peak is about 69). Same
+  // run, ns a sample, warm, first order, against one vector by eight
+  // lines: 16 lines 17.3 against 18.6 (third order 19.3 against 20.9), 24
+  // lines 28.8 against 31.2, 32 lines 43.4 against 45.1, 48 lines 85.5
+  // against 85.0, 64 lines 140.5 against 141.4 (blocks of 64, and of 32
+  // at 64 lines). The tiles write Y, as on AVX2: the outputs' streaming
+  // stores then run among the arithmetic (with one-vector tiles that was
+  // slower; see x86 above).
+  static const int tileVectors = 2, tileLines = 8;
+  static const int tilesWriteYUpTo = 1 << 30;
   // Four vectors of lines' recursions side by side, as on AVX2.
   static const int recursionVectors = 4;
 #endif
@@ -37,13 +57,6 @@ struct Entry {
   // Not measured on this row: AVX2's number. The mixed kernel's blocks
   // here stand against AVX2's per-sample kernel, as they do there.
   static const int mixedFewestLines = 24;
-  // The feedback tiles write Y, as on AVX2, only in blocks of 8 samples,
-  // one cache line of each line: 32 lines from delay 0 (long lines in
-  // blocks of 8) 93.7 against 106.8 ns a sample, same run. In longer
-  // blocks Y keeps its pass of its own: the tiles were slower there (16
-  // lines, blocks of 64, 19.7 against 18.3 first order, 22.3 against 20.5
-  // third; 64 lines, blocks of 32, 147 against 144).
-  static const int tilesWriteYUpTo = 8;
 };
 }  // namespace
 
