@@ -34,8 +34,10 @@ struct Entry {
   static const bool sampleFixedOrders = false;
   // The block recursion's copies for Na = 2 or 4, as on AVX2.
   static const bool blockFixedOrders = QUORVANE_FIXED_ORDERS;
-  // Not measured on this row: AVX2's number. The mixed kernel's blocks
-  // here stand against AVX2's per-sample kernel, as they do there.
+  // AVX2's number. The mixed kernel's blocks here stand against AVX2's
+  // per-sample kernel, as they do there: at 32 lines from delay 0 its
+  // blocks of 8 took 87.7 ns a sample, AVX2's per-sample kernel through
+  // rows 145.0 (same run).
   static const int mixedFewestLines = 24;
   // The feedback tiles write Y, as on AVX2, only in blocks of 8 samples,
   // one cache line of each line: 32 lines from delay 0 (long lines in
