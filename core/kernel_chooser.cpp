@@ -84,7 +84,11 @@ void choosePerSample(const Target &row, const NetworkShape &shape, KernelChoice 
 
 // The block or mixed kernel on row, its blocks as long as the smallest
 // delay dMin of the lines they run, the network's width and the room in
-// the blocks allow; false when even one-sample blocks do not fit.
+// the blocks allow; false when even one-sample blocks do not fit. Lagged
+// wherever a block can be at most half of dMin: the mixed kernel's long
+// lines in blocks of 16 not lagged (dMin 26, 32 lines from delay 0) ran
+// 83.4 ns a sample against 85.4 in lagged blocks of 8 on AVX-512, 101.3
+// against 101.1 on AVX2 (same run): no gain worth a rule of its own.
 bool chooseBlocks(const Target &row, const NetworkShape &shape, Kernel kernel, std::int32_t dMin,
                   KernelChoice &c) {
   const bool lagged = dMin >= 2;

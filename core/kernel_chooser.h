@@ -49,6 +49,10 @@ std::int32_t longestBlock(std::int32_t L);
 // Mixed kernel: lines whose delay is below this run per sample, the rest
 // in blocks of at least half of it (8 samples: whole lines of Y). A line
 // of a longer delay is no bound: its chain waits once in that many samples.
+// Each short line costs a scalar pass through the whole feedback row a
+// sample: at 32 lines from delay 0, 32 here (three short lines, blocks of
+// 16) ran 101.2 ns a sample against 90.6 (two, blocks of 8) on AVX-512,
+// 114.5 against 102.8 on AVX2 (same run).
 const std::int32_t mixedShortBelow = 16;
 
 // Mixed kernel: the fewest lines it takes is each row's own

@@ -113,14 +113,17 @@ typedef void (*BlockRegion)(const BlockRun &, std::int32_t, std::int32_t, std::i
 // whole vector, through every sample, and the samples after the last whole
 // vector, for the whole vectors of lines. The regions are template
 // arguments, so each call is direct and the region functions stay what
-// they were: plain templates, neither inlined nor wrapped.
+// they were: plain templates, neither inlined nor wrapped. An empty tail
+// is not called at all: a region finds its lines' addresses before it
+// looks at its samples, and the empty sample tail of every whole block
+// cost 5 ns a sample that way (32 lines from delay 0, blocks of 8).
 template <class S, BlockRegion Vectors, BlockRegion Scalars>
 QUORVANE_INLINE void vectorsThenTails(const BlockRun &run, std::int32_t i0, std::int32_t L,
                                       std::int32_t len) {
   const std::int32_t Lv = L - L % S::W, lenV = len - len % S::W;
   Vectors(run, i0, 0, Lv, 0, lenV);
-  Scalars(run, i0, Lv, L, 0, len);
-  Scalars(run, i0, 0, Lv, lenV, len);
+  if (Lv < L) Scalars(run, i0, Lv, L, 0, len);
+  if (lenV < len) Scalars(run, i0, 0, Lv, lenV, len);
 }
 
 }  // namespace

@@ -19,6 +19,22 @@
 // The numerator and recursion stages compute short lines' lanes from inputs
 // not yet final; their inputs are cleared first, so that those lanes read
 // only values this call wrote.
+//
+// The previous block's stages run after the short lines, not woven into
+// them: with each of its feedback tiles summed beside one sample's
+// short-line sums, term by term, so that the tiles would run while the
+// short lines' chain waits, 32 lines from delay 0 ran slower (ns a sample,
+// same run: AVX-512 103.3 against 87.3, its tiles writing Y too 95.4
+// against 87.6; AVX2 110.0 against 101.4, 132.6 against 103.2 writing Y).
+// Without the short lines that network's stages take 73 ns a sample,
+// without the tiles 57, without both 32: the stages add up, and the short
+// lines' chain is not what holds the rest back. On AVX-512, woven tiles
+// of half the lines, one beside every sample, were slower still (129.2).
+// The short lines' sums side by side, a term of each in turn, were no
+// faster either (92.6 against 89.1, 106.7 against 104.6), nor their
+// chain's values (each one's outputs, its last input) kept in registers
+// rather than read back from their stores (86.3 against 85.4, 102.2
+// against 99.9).
 #ifndef QUORVANE_CORE_KERNELS_MIXED_KERNEL_INL_H
 #define QUORVANE_CORE_KERNELS_MIXED_KERNEL_INL_H
 

@@ -54,8 +54,10 @@ struct Entry {
   static const bool sampleFixedOrders = false;
   // The block recursion's copies for Na = 2 or 4, as on AVX2.
   static const bool blockFixedOrders = QUORVANE_FIXED_ORDERS;
-  // Not measured on this row: AVX2's number. The mixed kernel's blocks
-  // here stand against AVX2's per-sample kernel, as they do there.
+  // AVX2's number. The mixed kernel's blocks here stand against AVX2's
+  // per-sample kernel, as they do there: at 32 lines from delay 0 its
+  // blocks of 8 took 87.7 ns a sample, AVX2's per-sample kernel through
+  // rows 145.0 (same run).
   static const int mixedFewestLines = 24;
 };
 }  // namespace
