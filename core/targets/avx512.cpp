@@ -66,7 +66,11 @@ struct Entry {
 // its steps: with 32 registers they would fit, but on a Zen 5 running them
 // between the steps was 20-35 % slower at 16 and 64 lines, first and third
 // order (16 lines third order 41.5 against 34.4 ns a sample; 64 lines 269
-// against 220), with true divisions too.
+// against 220), with true divisions too. Tried again on today's kernel,
+// four k-steps of a tile after each recursion step, 16 lines ran 20.1
+// against 17.9 (first order) and 22.9 against 20.7 (third), and the
+// recursion in segments of 8 to 32 samples with the tiles of as many
+// samples between them 1.08-1.18x slower (first order).
 
 #include "core/targets/target_body-inl.h"
 
