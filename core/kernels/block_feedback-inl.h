@@ -182,16 +182,15 @@ void feedbackTile(const BlockRun &run, const FeedbackGains &g, const FeedbackTar
   storeFeedback<S, RV, C>(run, acc, to, r0, mirrored);
 }
 
-// Lines [j0, j1) in steps of C, the block's samples from r0 on.
+// Lines [j0, j1) in steps of C, through the block's samples.
 template <class S, int RV, int C, bool WriteY>
-void feedbackLinesOf(const BlockRun &run, const FeedbackGains &g, std::int32_t i0,
-                     std::int32_t len, std::int32_t j0, std::int32_t j1, bool mirrored,
-                     std::int32_t r0) {
+void feedbackLinesOf(const BlockRun &run, const FeedbackGains &g, std::int32_t i0, std::int32_t len,
+                     std::int32_t j0, std::int32_t j1, bool mirrored) {
   const std::int32_t tile = RV * S::W;
   const std::int32_t lenT = len - len % tile, lenV = len - len % S::W;
   for (std::int32_t j = j0; j < j1; j += C) {
     const FeedbackTargets<C> to = feedbackTargets<C>(run, i0, j);
-    std::int32_t r = r0;
+    std::int32_t r = 0;
     for (; r < lenT; r += tile) feedbackTile<S, RV, C, WriteY>(run, g, to, j, r, mirrored);
     for (; r < lenV; r += S::W) feedbackTile<S, 1, C, WriteY>(run, g, to, j, r, mirrored);
     for (; r < len; ++r) feedbackTile<ScalarLanes, 1, C, WriteY>(run, g, to, j, r, mirrored);
@@ -202,12 +201,11 @@ void feedbackLinesOf(const BlockRun &run, const FeedbackGains &g, std::int32_t i
 // the others run the loop they ran without it.
 template <class S, int RV, int C>
 void feedbackLines(const BlockRun &run, const FeedbackGains &g, std::int32_t i0, std::int32_t len,
-                   std::int32_t j0, std::int32_t j1, bool mirrored, bool writeY,
-                   std::int32_t r0 = 0) {
+                   std::int32_t j0, std::int32_t j1, bool mirrored, bool writeY) {
   if constexpr (S::tilesWriteYUpTo > 0) {
-    if (writeY) return feedbackLinesOf<S, RV, C, true>(run, g, i0, len, j0, j1, mirrored, r0);
+    if (writeY) return feedbackLinesOf<S, RV, C, true>(run, g, i0, len, j0, j1, mirrored);
   }
-  feedbackLinesOf<S, RV, C, false>(run, g, i0, len, j0, j1, mirrored, r0);
+  feedbackLinesOf<S, RV, C, false>(run, g, i0, len, j0, j1, mirrored);
 }
 
 // A block's positions fill whole slots of the ring (blocks divide it);
@@ -216,14 +214,14 @@ inline bool mirroredBlock(const BlockRun &run, std::int32_t i0) {
   return ((i0 - run.shape->P) & run.plan->sMask) < run.plan->sMirror;
 }
 
-// The block's feedback, the lines the tiles take C at a time from sample r0 on
-// (earlier samples already done), the rest of the lines from sample 0.
+// The block's feedback: the lines the tiles take C at a time, then the rest
+// one at a time.
 template <class S, int RV, int C>
-void feedbackBlock(const BlockRun &run, std::int32_t i0, std::int32_t len, std::int32_t r0 = 0) {
+void feedbackBlock(const BlockRun &run, std::int32_t i0, std::int32_t len) {
   const bool mirrored = mirroredBlock(run, i0);
   const std::int32_t L = run.shape->L, Lc = L - L % C;
   const bool writeY = outputsInTiles<S>(run, i0, len);
-  feedbackLines<S, RV, C>(run, run.tileGains, i0, len, 0, Lc, mirrored, writeY, r0);
+  feedbackLines<S, RV, C>(run, run.tileGains, i0, len, 0, Lc, mirrored, writeY);
   feedbackLines<S, RV, 1>(run, run.lineGains, i0, len, Lc, L, mirrored, writeY);
 }
 
